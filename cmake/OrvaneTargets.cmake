@@ -1,0 +1,27 @@
+# Our own code is built warning-free; third-party headers come in as SYSTEM
+# through their imported targets, so -Werror only judges what we wrote.
+function(orvane_strict target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# One static library per layer. Sources are globbed per folder so that a new
+# file needs no edit here; subfolders are separate layers and are not included.
+function(orvane_layer target folder)
+  file(GLOB _srcs CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.c ${folder}/*.h)
+  add_library(${target} STATIC ${_srcs})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  orvane_strict(${target})
+endfunction()
+
+# A test executable built from every *_test.cpp of one folder of tests/.
+function(orvane_test_folder target folder)
+  file(GLOB _srcs CONFIGURE_DEPENDS ${folder}/*.cpp)
+  add_executable(${target} ${_srcs})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_options(${target} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/Support/QtPrinters.h)
+  orvane_strict(${target})
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()

@@ -1,0 +1,35 @@
+# Debian packages, by purpose. Sourced by scripts/run and scripts/test.
+# shellcheck shell=bash
+ORVANE_BUILD_PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools
+  libplist-dev libglib2.0-dev
+)
+ORVANE_TEST_PACKAGES=(
+  libgtest-dev libgmock-dev googletest
+)
+
+# Installs what is missing: as root with apt-get, otherwise prints the exact
+# command and stops.
+orvane_ensure_packages() {
+  local missing=()
+  local pkg
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local cmd="apt-get install -y --no-install-recommends ${missing[*]}"
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Orvane needs these Debian packages. Install them as root:" >&2
+    echo "  apt-get update && $cmd" >&2
+    exit 1
+  fi
+  echo "==> installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  if [ -z "${ORVANE_APT_UPDATED:-}" ]; then
+    apt-get update -qq
+    export ORVANE_APT_UPDATED=1
+  fi
+  # shellcheck disable=SC2086
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}

@@ -1,0 +1,488 @@
+#include "App/ScenarioRunner.h"
+
+#include "App/AppDelegate.h"
+#include "Platform/Sim/SimPlatform.h"
+
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <stdexcept>
+
+namespace orvane {
+
+namespace {
+
+using sim::SelectionBehaviour;
+using sim::SimPlatform;
+using sim::SimSource;
+
+struct ScenarioError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void fail(const QString& message)
+{
+    throw ScenarioError(message.toStdString());
+}
+
+// Splits a line into words; double quotes group words and are removed, a
+// backslash inside quotes escapes the next character.
+QStringList tokenize(const QString& line)
+{
+    QStringList out;
+    QString word;
+    bool inWord = false;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quoted) {
+            if (c == QLatin1Char('\\') && i + 1 < line.size()) {
+                word += line[++i];
+            } else if (c == QLatin1Char('"')) {
+                quoted = false;
+            } else {
+                word += c;
+            }
+            continue;
+        }
+        if (c == QLatin1Char('#') && !inWord)
+            break;
+        if (c.isSpace()) {
+            if (inWord)
+                out.append(word);
+            word.clear();
+            inWord = false;
+            continue;
+        }
+        inWord = true;
+        if (c == QLatin1Char('"'))
+            quoted = true;
+        else
+            word += c;
+    }
+    if (quoted)
+        fail(QStringLiteral("unterminated quote"));
+    if (inWord)
+        out.append(word);
+    return out;
+}
+
+bool parseOnOff(const QString& word)
+{
+    if (word == QLatin1String("on") || word == QLatin1String("yes") || word == QLatin1String("true"))
+        return true;
+    if (word == QLatin1String("off") || word == QLatin1String("no") || word == QLatin1String("false"))
+        return false;
+    fail(QStringLiteral("expected on or off, got \"%1\"").arg(word));
+}
+
+double parseSeconds(const QString& word)
+{
+    bool ok = false;
+    const double value = word.toDouble(&ok);
+    if (!ok || value < 0)
+        fail(QStringLiteral("expected seconds, got \"%1\"").arg(word));
+    return value;
+}
+
+std::int32_t parseInt32(const QString& word)
+{
+    bool ok = false;
+    const int value = word.toInt(&ok);
+    if (!ok)
+        fail(QStringLiteral("expected a whole number, got \"%1\"").arg(word));
+    return value;
+}
+
+std::optional<SourceProperty> propertyNamed(const QString& name)
+{
+    static const QHash<QString, SourceProperty> names{
+        {QStringLiteral("id"), SourceProperty::ID},
+        {QStringLiteral("name"), SourceProperty::LocalizedName},
+        {QStringLiteral("type"), SourceProperty::Type},
+        {QStringLiteral("category"), SourceProperty::Category},
+        {QStringLiteral("selectable"), SourceProperty::IsSelectCapable},
+        {QStringLiteral("enabled"), SourceProperty::IsEnabled},
+        {QStringLiteral("ascii"), SourceProperty::IsASCIICapable},
+        {QStringLiteral("languages"), SourceProperty::Languages},
+    };
+    const auto it = names.constFind(name);
+    if (it == names.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+// Splits "key=value"; a bare word has an empty value and no '='.
+std::pair<QString, std::optional<QString>> option(const QString& word)
+{
+    const qsizetype eq = word.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return {word, std::nullopt};
+    return {word.left(eq), word.mid(eq + 1)};
+}
+
+QString required(const std::optional<QString>& value, const QString& key)
+{
+    if (!value)
+        fail(QStringLiteral("option %1 needs a value (%1=...)").arg(key));
+    return *value;
+}
+
+class Player {
+public:
+    Player(QString logPath, std::FILE* echo) : m_logPath(std::move(logPath)), m_echo(echo) {}
+
+    QStringList lines;
+
+    void execute(const QStringList& words)
+    {
+        const QString& command = words.first();
+        const QStringList args = words.mid(1);
+        if (command == QLatin1String("language")) {
+            setupOnly(command);
+            m_sim.setPreferredLanguages(args);
+            return;
+        }
+        if (command == QLatin1String("source"))
+            return source(args);
+        if (command == QLatin1String("current"))
+            return current(args);
+        if (command == QLatin1String("app"))
+            return app(args);
+        if (command == QLatin1String("installed"))
+            return installed(args);
+        if (command == QLatin1String("own"))
+            return own(args);
+        if (command == QLatin1String("config"))
+            return config(args);
+        if (command == QLatin1String("next-selection"))
+            return nextSelection(args);
+        if (command == QLatin1String("secure")) {
+            expectCount(args, 1, QStringLiteral("secure on|off"));
+            m_sim.setSecureInput(parseOnOff(args[0]));
+            return;
+        }
+        if (command == QLatin1String("activate"))
+            return event([&] { m_sim.bringToFront(pidOf(single(args, QStringLiteral("activate BUNDLE")))); });
+        if (command == QLatin1String("front"))
+            return event([&] { front(single(args, QStringLiteral("front BUNDLE|none"))); });
+        if (command == QLatin1String("select"))
+            return event([&] { userSelects(single(args, QStringLiteral("select SOURCE"))); });
+        if (command == QLatin1String("wait"))
+            return event([&] { m_sim.advance(parseSeconds(single(args, QStringLiteral("wait SECONDS")))); });
+        if (command == QLatin1String("at"))
+            return event([&] { advanceTo(parseSeconds(single(args, QStringLiteral("at SECONDS")))); });
+        fail(QStringLiteral("unknown command \"%1\"").arg(command));
+    }
+
+    void finish()
+    {
+        ensureStarted();
+        m_sim.runDue();
+    }
+
+private:
+    static QString single(const QStringList& args, const QString& usage)
+    {
+        expectCount(args, 1, usage);
+        return args[0];
+    }
+
+    static void expectCount(const QStringList& args, qsizetype count, const QString& usage)
+    {
+        if (args.size() != count)
+            fail(QStringLiteral("usage: %1").arg(usage));
+    }
+
+    void setupOnly(const QString& command) const
+    {
+        if (m_delegate)
+            fail(QStringLiteral("\"%1\" belongs to the set-up, before the first event").arg(command));
+    }
+
+    template <typename F>
+    void event(F&& play)
+    {
+        ensureStarted();
+        play();
+        m_sim.runDue();
+    }
+
+    void ensureStarted()
+    {
+        if (m_delegate)
+            return;
+        AppDelegate::Options options;
+        options.logPath = m_logPath;
+        options.echo = m_echo;
+        options.initialConfig = m_config;
+        m_delegate = std::make_unique<AppDelegate>(m_sim.platform(), std::move(options));
+        m_delegate->logger().setObserver([this](const QString& line) { lines.append(line); });
+        m_delegate->start();
+    }
+
+    std::int32_t pidOf(const QString& bundleID) const
+    {
+        const auto app = m_sim.runningAppByBundle(bundleID);
+        if (!app)
+            fail(QStringLiteral("no running application \"%1\" (declare it with app)").arg(bundleID));
+        return app->pid;
+    }
+
+    void advanceTo(double seconds)
+    {
+        const double now = m_sim.clock().elapsed();
+        if (seconds < now)
+            fail(QStringLiteral("at %1 lies before the current time %2").arg(seconds).arg(now));
+        m_sim.advance(seconds - now);
+    }
+
+    void front(const QString& bundleID)
+    {
+        if (bundleID == QLatin1String("none"))
+            m_sim.setFrontmost(std::nullopt);
+        else
+            m_sim.setFrontmost(pidOf(bundleID));
+    }
+
+    void userSelects(const QString& id)
+    {
+        if (!m_sourceIDs.contains(id))
+            fail(QStringLiteral("unknown source \"%1\"").arg(id));
+        m_sim.userSelects(id);
+    }
+
+    void source(const QStringList& args)
+    {
+        setupOnly(QStringLiteral("source"));
+        if (args.isEmpty())
+            fail(QStringLiteral("usage: source ID [options]"));
+        SimSource spec;
+        spec.id = args[0];
+        spec.name = args[0];
+        for (const QString& word : args.mid(1)) {
+            const auto [key, value] = option(word);
+            if (key == QLatin1String("name")) {
+                spec.name = required(value, key);
+            } else if (key == QLatin1String("lang")) {
+                spec.languages = required(value, key).split(QLatin1Char(','), Qt::SkipEmptyParts);
+            } else if (key == QLatin1String("ascii") && !value) {
+                spec.asciiCapable = true;
+            } else if (key == QLatin1String("non-ascii") && !value) {
+                spec.asciiCapable = false;
+            } else if (key == QLatin1String("type")) {
+                spec.type = required(value, key);
+            } else if (key == QLatin1String("category")) {
+                spec.category = required(value, key);
+            } else if (key == QLatin1String("selectable")) {
+                spec.selectCapable = parseOnOff(required(value, key));
+            } else if (key == QLatin1String("enabled")) {
+                spec.enabled = parseOnOff(required(value, key));
+            } else if (key == QLatin1String("missing") || key == QLatin1String("wrongtype")) {
+                for (const QString& name : required(value, key).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                    const auto property = propertyNamed(name);
+                    if (!property)
+                        fail(QStringLiteral("unknown source property \"%1\"").arg(name));
+                    // A number stands for a value of the wrong type for every property.
+                    spec.overrides.insert(*property, key == QLatin1String("missing") ? QVariant() : QVariant(7));
+                }
+            } else {
+                fail(QStringLiteral("unknown source option \"%1\"").arg(word));
+            }
+        }
+        m_sourceIDs.append(spec.id);
+        m_sim.addSource(spec);
+    }
+
+    void current(const QStringList& args)
+    {
+        setupOnly(QStringLiteral("current"));
+        const QString id = single(args, QStringLiteral("current SOURCE|none"));
+        if (id == QLatin1String("none")) {
+            m_sim.setNoCurrentSource();
+            return;
+        }
+        if (!m_sourceIDs.contains(id))
+            fail(QStringLiteral("unknown source \"%1\"").arg(id));
+        m_sim.setCurrentSource(id);
+    }
+
+    void app(const QStringList& args)
+    {
+        if (args.isEmpty())
+            fail(QStringLiteral("usage: app BUNDLE [name=...] [pid=N] [policy=...] [noname]"));
+        RunningApp app;
+        app.bundleID = args[0];
+        app.localizedName = args[0];
+        app.pid = m_nextPid++;
+        for (const QString& word : args.mid(1)) {
+            const auto [key, value] = option(word);
+            if (key == QLatin1String("name"))
+                app.localizedName = required(value, key);
+            else if (key == QLatin1String("noname") && !value)
+                app.localizedName.reset();
+            else if (key == QLatin1String("pid"))
+                app.pid = parseInt32(required(value, key));
+            else if (key == QLatin1String("policy"))
+                app.activationPolicy = policy(required(value, key));
+            else
+                fail(QStringLiteral("unknown app option \"%1\"").arg(word));
+        }
+        m_sim.addRunningApp(app);
+    }
+
+    static ActivationPolicy policy(const QString& word)
+    {
+        if (word == QLatin1String("regular"))
+            return ActivationPolicy::Regular;
+        if (word == QLatin1String("accessory"))
+            return ActivationPolicy::Accessory;
+        if (word == QLatin1String("prohibited"))
+            return ActivationPolicy::Prohibited;
+        fail(QStringLiteral("unknown policy \"%1\"").arg(word));
+    }
+
+    void installed(const QStringList& args)
+    {
+        if (args.isEmpty())
+            fail(QStringLiteral("usage: installed BUNDLE [name=...] [location=...]"));
+        QString name = args[0];
+        QString location = QStringLiteral("/usr/share/applications/%1.desktop").arg(args[0]);
+        for (const QString& word : args.mid(1)) {
+            const auto [key, value] = option(word);
+            if (key == QLatin1String("name"))
+                name = required(value, key);
+            else if (key == QLatin1String("location"))
+                location = required(value, key);
+            else
+                fail(QStringLiteral("unknown installed option \"%1\"").arg(word));
+        }
+        m_sim.addInstalledApp(args[0], name, location);
+    }
+
+    void own(const QStringList& args)
+    {
+        setupOnly(QStringLiteral("own"));
+        const QString id = single(args, QStringLiteral("own BUNDLE|none"));
+        m_sim.setOwnBundleID(id == QLatin1String("none") ? std::nullopt : std::optional<QString>(id));
+    }
+
+    void config(const QStringList& args)
+    {
+        setupOnly(QStringLiteral("config"));
+        if (args.isEmpty())
+            fail(QStringLiteral("usage: config FIELD ..."));
+        const QString& field = args[0];
+        const QStringList rest = args.mid(1);
+        const auto need = [&](qsizetype count, const char* usage) {
+            if (rest.size() != count)
+                fail(QStringLiteral("usage: config %1").arg(QLatin1String(usage)));
+        };
+        if (field == QLatin1String("enabled")) {
+            need(1, "enabled on|off");
+            m_config.enabled = parseOnOff(rest[0]);
+        } else if (field == QLatin1String("learning")) {
+            need(1, "learning on|off");
+            m_config.learningEnabled = parseOnOff(rest[0]);
+        } else if (field == QLatin1String("onboarding")) {
+            need(1, "onboarding on|off");
+            m_config.onboardingDone = parseOnOff(rest[0]);
+        } else if (field == QLatin1String("role")) {
+            need(2, "role ROLE SOURCE");
+            m_config.sources.insert(rest[0], rest[1]);
+        } else if (field == QLatin1String("rule")) {
+            need(2, "rule BUNDLE TARGET");
+            m_config.rules.insert(rest[0], rest[1]);
+        } else if (field == QLatin1String("exclude")) {
+            need(1, "exclude BUNDLE");
+            if (!m_config.excluded.contains(rest[0]))
+                m_config.excluded.append(rest[0]);
+        } else if (field == QLatin1String("default")) {
+            need(1, "default TARGET (\"\" for none)");
+            m_config.globalDefault = rest[0];
+        } else if (field == QLatin1String("remember")) {
+            need(1, "remember BUNDLE");
+            m_config.lastMode.insert(rest[0], true);
+        } else if (field == QLatin1String("last")) {
+            need(2, "last BUNDLE SOURCE");
+            m_config.lastSources.insert(rest[0], rest[1]);
+        } else {
+            fail(QStringLiteral("unknown config field \"%1\"").arg(field));
+        }
+    }
+
+    void nextSelection(const QStringList& args)
+    {
+        SelectionBehaviour behaviour;
+        for (const QString& word : args) {
+            const auto [key, value] = option(word);
+            if (key == QLatin1String("ok") && !value) {
+                behaviour.effect = SelectionBehaviour::Effect::TakesEffect;
+            } else if (key == QLatin1String("never") && !value) {
+                behaviour.effect = SelectionBehaviour::Effect::Never;
+            } else if (key == QLatin1String("late")) {
+                behaviour.effect = SelectionBehaviour::Effect::Late;
+                behaviour.delay = parseSeconds(required(value, key));
+            } else if (key == QLatin1String("other")) {
+                behaviour.effect = SelectionBehaviour::Effect::SelectsOther;
+                behaviour.otherID = required(value, key);
+            } else if (key == QLatin1String("status")) {
+                behaviour.status = parseInt32(required(value, key));
+            } else {
+                fail(QStringLiteral("unknown next-selection option \"%1\"").arg(word));
+            }
+        }
+        m_sim.pushSelectionBehaviour(behaviour);
+    }
+
+    SimPlatform m_sim;
+    AppConfig m_config;
+    QStringList m_sourceIDs;
+    std::int32_t m_nextPid = 101;
+    QString m_logPath;
+    std::FILE* m_echo;
+    std::unique_ptr<AppDelegate> m_delegate;
+};
+
+} // namespace
+
+ScenarioRunner::Result ScenarioRunner::run(const QString& text, const QString& fileName, std::FILE* echo)
+{
+    Result result;
+    QTemporaryDir folder;
+    Player player(folder.isValid() ? folder.filePath(QStringLiteral("log.txt")) : QString(), echo);
+    const QStringList sourceLines = text.split(QLatin1Char('\n'));
+    qsizetype lineNumber = 0;
+    try {
+        for (const QString& raw : sourceLines) {
+            ++lineNumber;
+            const QStringList words = tokenize(raw);
+            if (!words.isEmpty())
+                player.execute(words);
+        }
+        lineNumber = 0;
+        player.finish();
+        result.ok = true;
+    } catch (const ScenarioError& error) {
+        result.error = lineNumber > 0
+            ? QStringLiteral("%1:%2: %3").arg(fileName).arg(lineNumber).arg(QString::fromStdString(error.what()))
+            : QStringLiteral("%1: %2").arg(fileName, QString::fromStdString(error.what()));
+    }
+    result.lines = player.lines;
+    return result;
+}
+
+ScenarioRunner::Result ScenarioRunner::runFile(const QString& path, std::FILE* echo)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Result result;
+        result.error = QStringLiteral("%1: cannot read the scenario: %2").arg(path, file.errorString());
+        return result;
+    }
+    return run(QString::fromUtf8(file.readAll()), path, echo);
+}
+
+} // namespace orvane

@@ -1,0 +1,105 @@
+#include "Core/Logger.h"
+
+#include "Core/Paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace orvane {
+
+Logger::Logger(const Clock& clock, QString filePath, std::FILE* echo)
+    : m_clock(clock)
+    , m_filePath(filePath.isEmpty() ? QDir(supportFolder()).filePath(QStringLiteral("log.txt")) : std::move(filePath))
+    , m_echo(echo)
+{
+    // A folder or file we cannot create leaves file logging off; standard
+    // output still gets every line.
+    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    const QByteArray native = QFile::encodeName(m_filePath);
+    m_fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (m_fd >= 0)
+        m_writer = std::thread([this] { writerLoop(); });
+}
+
+Logger::~Logger()
+{
+    if (m_writer.joinable()) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        m_writer.join();
+    }
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+QString Logger::formatLine(const QDateTime& when, const QString& message)
+{
+    return QLatin1Char('[') + when.toLocalTime().toString(QStringLiteral("HH:mm:ss.zzz")) + QStringLiteral("] ")
+        + message;
+}
+
+void Logger::log(const QString& message)
+{
+    const QString line = formatLine(m_clock.now(), message);
+    QByteArray bytes = line.toUtf8();
+    bytes.append('\n');
+    if (m_fd >= 0) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_pending.push_back(bytes);
+        }
+        m_wake.notify_one();
+    }
+    if (m_echo) {
+        std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), m_echo);
+        std::fflush(m_echo);
+    }
+    if (m_observer)
+        m_observer(line);
+}
+
+void Logger::flush()
+{
+    std::unique_lock lock(m_mutex);
+    m_drained.wait(lock, [this] { return m_pending.empty() && !m_writing; });
+}
+
+void Logger::writerLoop()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_stop || !m_pending.empty(); });
+        // Lines still queued at shutdown are written, not dropped.
+        while (!m_pending.empty()) {
+            QByteArray bytes = std::move(m_pending.front());
+            m_pending.pop_front();
+            m_writing = true;
+            lock.unlock();
+            const char* data = bytes.constData();
+            qsizetype left = bytes.size();
+            while (left > 0) {
+                const ssize_t n = ::write(m_fd, data, static_cast<size_t>(left));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break; // disk full or file gone: this line is dropped, the next may land
+                data += n;
+                left -= n;
+            }
+            lock.lock();
+            m_writing = false;
+        }
+        m_drained.notify_all();
+        if (m_stop)
+            return;
+    }
+}
+
+} // namespace orvane

@@ -1,0 +1,16 @@
+#include "Core/Paths.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace orvane {
+
+QString supportFolder()
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (base.isEmpty())
+        base = QDir::homePath();
+    return QDir(base).filePath(QStringLiteral("Orvane"));
+}
+
+} // namespace orvane

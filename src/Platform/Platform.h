@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Platform/Clock.h"
+#include "Platform/Scheduler.h"
+#include "Platform/SystemServices.h"
+#include "Platform/TextInputSources.h"
+#include "Platform/Workspace.h"
+
+namespace orvane {
+
+// The services the rest of the program sees. A backend factory fills it once
+// at start; everything above the platform receives this and nothing else.
+struct Platform {
+    Clock& clock;
+    Scheduler& scheduler;
+    TextInputSources& sources;
+    Workspace& workspace;
+    SecureEventInput& secureInput;
+    SystemInfo& system;
+};
+
+} // namespace orvane

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Platform/NonCopyable.h"
+
+#include <functional>
+
+namespace orvane {
+
+// Work for the main thread: everything that decides runs there, and delayed
+// work (repairs, re-applications, onboarding waits) is a task posted here.
+class Scheduler : NonCopyable {
+public:
+    using Task = std::function<void()>;
+    virtual ~Scheduler() = default;
+    // Runs `task` on a later turn of the main loop, after work already posted.
+    virtual void post(Task task) = 0;
+    // Runs `task` on the main loop once `seconds` have passed.
+    virtual void postDelayed(double seconds, Task task) = 0;
+};
+
+} // namespace orvane

@@ -1,0 +1,357 @@
+#include "Platform/Sim/SimPlatform.h"
+
+#include <algorithm>
+
+namespace orvane::sim {
+
+namespace {
+// Any stable address serves as the type id of simulated source handles.
+const char kSourceTypeTag = 0;
+} // namespace
+
+class SimPlatform::Handle final : public InputSourceHandle {
+public:
+    explicit Handle(SimSource spec) : m_spec(std::move(spec)) {}
+
+    QVariant property(SourceProperty key) const override
+    {
+        const auto it = m_spec.overrides.constFind(key);
+        if (it != m_spec.overrides.constEnd())
+            return *it;
+        switch (key) {
+        case SourceProperty::ID: return m_spec.id;
+        case SourceProperty::LocalizedName: return m_spec.name;
+        case SourceProperty::Type: return m_spec.type;
+        case SourceProperty::Category: return m_spec.category;
+        case SourceProperty::IsSelectCapable: return m_spec.selectCapable;
+        case SourceProperty::IsEnabled: return m_spec.enabled;
+        case SourceProperty::IsASCIICapable: return m_spec.asciiCapable;
+        case SourceProperty::Languages: return m_spec.languages;
+        }
+        return {};
+    }
+
+    std::uintptr_t typeID() const override { return reinterpret_cast<std::uintptr_t>(&kSourceTypeTag); }
+
+    const SimSource& spec() const { return m_spec; }
+
+private:
+    SimSource m_spec;
+};
+
+SimPlatform::SimPlatform() = default;
+SimPlatform::~SimPlatform() = default;
+
+Platform SimPlatform::platform()
+{
+    return Platform{m_clock, m_scheduler, *this, *this, *this, *this};
+}
+
+// --- TextInputSources -------------------------------------------------------
+
+std::optional<QList<SourceRef>> SimPlatform::enabledSources()
+{
+    if (!m_listAvailable)
+        return std::nullopt;
+    QList<SourceRef> out;
+    for (const auto& handle : m_sources) {
+        if (handle->spec().enabled)
+            out.append(handle);
+    }
+    return out;
+}
+
+SourceRef SimPlatform::currentSource()
+{
+    return m_current;
+}
+
+SourceRef SimPlatform::currentASCIICapableSource()
+{
+    if (m_current && m_current->spec().asciiCapable)
+        return m_current;
+    for (const auto& handle : m_sources) {
+        if (handle->spec().enabled && handle->spec().asciiCapable)
+            return handle;
+    }
+    return nullptr;
+}
+
+std::optional<QList<SourceRef>> SimPlatform::asciiCapableSources()
+{
+    if (!m_listAvailable)
+        return std::nullopt;
+    QList<SourceRef> out;
+    for (const auto& handle : m_sources) {
+        if (handle->spec().enabled && handle->spec().asciiCapable)
+            out.append(handle);
+    }
+    return out;
+}
+
+std::int32_t SimPlatform::select(const SourceRef& source)
+{
+    const std::optional<QString> id = stringProperty(source, SourceProperty::ID);
+    m_selectionLog.append(id.value_or(QStringLiteral("?")));
+    SelectionBehaviour behaviour;
+    if (!m_behaviours.empty()) {
+        behaviour = m_behaviours.front();
+        m_behaviours.pop_front();
+    }
+    if (!id)
+        return behaviour.status;
+    switch (behaviour.effect) {
+    case SelectionBehaviour::Effect::TakesEffect:
+        makeCurrent(*id);
+        break;
+    case SelectionBehaviour::Effect::Late: {
+        const QString target = *id;
+        m_scheduler.postDelayed(behaviour.delay, [this, target] { makeCurrent(target); });
+        break;
+    }
+    case SelectionBehaviour::Effect::Never:
+        break;
+    case SelectionBehaviour::Effect::SelectsOther:
+        makeCurrent(behaviour.otherID);
+        break;
+    }
+    return behaviour.status;
+}
+
+std::uintptr_t SimPlatform::inputSourceTypeID() const
+{
+    return reinterpret_cast<std::uintptr_t>(&kSourceTypeTag);
+}
+
+void SimPlatform::addSelectedSourceChangedHandler(ChangeHandler handler)
+{
+    m_sourceHandlers.push_back(std::move(handler));
+}
+
+SourceRef SimPlatform::handleFor(const QString& id) const
+{
+    for (const auto& handle : m_sources) {
+        if (handle->spec().id == id)
+            return handle;
+    }
+    return nullptr;
+}
+
+void SimPlatform::makeCurrent(const QString& id)
+{
+    std::shared_ptr<Handle> found;
+    for (const auto& handle : m_sources) {
+        if (handle->spec().id == id) {
+            found = handle;
+            break;
+        }
+    }
+    if (!found)
+        return;
+    const bool changed = found != m_current;
+    m_current = found;
+    if (changed)
+        notifySourceChanged();
+}
+
+void SimPlatform::notifySourceChanged()
+{
+    // Delivered on a later turn of the main loop, as the desktop delivers it.
+    m_scheduler.post([this] {
+        const auto handlers = m_sourceHandlers;
+        for (const auto& handler : handlers)
+            handler();
+    });
+}
+
+// --- Workspace ---------------------------------------------------------------
+
+std::optional<RunningApp> SimPlatform::frontmostApplication()
+{
+    if (!m_frontPid)
+        return std::nullopt;
+    return runningApp(*m_frontPid);
+}
+
+QList<RunningApp> SimPlatform::runningApplications()
+{
+    return m_running;
+}
+
+QList<RunningApp> SimPlatform::runningApplications(const QString& bundleID)
+{
+    QList<RunningApp> out;
+    for (const RunningApp& app : m_running) {
+        if (app.bundleID == bundleID)
+            out.append(app);
+    }
+    return out;
+}
+
+void SimPlatform::addActivationHandler(ActivationHandler handler)
+{
+    m_activationHandlers.push_back(std::move(handler));
+}
+
+std::optional<QString> SimPlatform::applicationLocation(const QString& bundleID)
+{
+    for (const InstalledApp& app : m_installed) {
+        if (app.bundleID == bundleID)
+            return app.location;
+    }
+    return std::nullopt;
+}
+
+bool SimPlatform::activate(const RunningApp& app)
+{
+    if (!runningApp(app.pid))
+        return false;
+    bringToFront(app.pid);
+    return true;
+}
+
+void SimPlatform::activateSelf()
+{
+    if (!m_ownBundleID)
+        return;
+    if (const auto self = runningAppByBundle(*m_ownBundleID))
+        bringToFront(self->pid);
+}
+
+void SimPlatform::openApplication(const QString& location, OpenCompletion completion)
+{
+    const auto it = std::find_if(m_installed.cbegin(), m_installed.cend(),
+                                 [&](const InstalledApp& app) { return app.location == location; });
+    if (it == m_installed.cend()) {
+        m_scheduler.post([completion] { completion(QStringLiteral("no application at this location")); });
+        return;
+    }
+    std::int32_t pid = 1000;
+    for (const RunningApp& app : m_running)
+        pid = std::max(pid, app.pid + 1);
+    addRunningApp(RunningApp{it->bundleID, it->name, pid, ActivationPolicy::Regular, {}});
+    bringToFront(pid);
+    m_scheduler.post([completion] { completion(std::nullopt); });
+}
+
+bool SimPlatform::openURL(const QUrl& url)
+{
+    m_openedURLs.append(url);
+    return m_openURLResult;
+}
+
+// --- SimControl --------------------------------------------------------------
+
+void SimPlatform::addSource(const SimSource& source)
+{
+    m_sources.push_back(std::make_shared<Handle>(source));
+}
+
+void SimPlatform::removeSource(const QString& id)
+{
+    std::erase_if(m_sources, [&](const auto& handle) { return handle->spec().id == id; });
+}
+
+void SimPlatform::clearSources()
+{
+    m_sources.clear();
+}
+
+void SimPlatform::setSourceListAvailable(bool available)
+{
+    m_listAvailable = available;
+}
+
+void SimPlatform::setCurrentSource(const QString& id)
+{
+    std::shared_ptr<Handle> found;
+    for (const auto& handle : m_sources) {
+        if (handle->spec().id == id)
+            found = handle;
+    }
+    if (found)
+        m_current = found;
+}
+
+void SimPlatform::setNoCurrentSource()
+{
+    m_current.reset();
+}
+
+void SimPlatform::pushSelectionBehaviour(const SelectionBehaviour& behaviour)
+{
+    m_behaviours.push_back(behaviour);
+}
+
+void SimPlatform::userSelects(const QString& id)
+{
+    makeCurrent(id);
+}
+
+QString SimPlatform::currentSourceID() const
+{
+    if (!m_current)
+        return {};
+    return stringProperty(m_current, SourceProperty::ID).value_or(QString());
+}
+
+void SimPlatform::addRunningApp(const RunningApp& app)
+{
+    removeRunningApp(app.pid);
+    m_running.append(app);
+}
+
+void SimPlatform::removeRunningApp(std::int32_t pid)
+{
+    m_running.removeIf([pid](const RunningApp& app) { return app.pid == pid; });
+    if (m_frontPid == pid)
+        m_frontPid.reset();
+}
+
+void SimPlatform::addInstalledApp(const QString& bundleID, const QString& name, const QString& location)
+{
+    m_installed.append(InstalledApp{bundleID, name, location});
+}
+
+void SimPlatform::setFrontmost(std::optional<std::int32_t> pid)
+{
+    m_frontPid = pid;
+}
+
+void SimPlatform::bringToFront(std::int32_t pid)
+{
+    const auto app = runningApp(pid);
+    if (!app)
+        return;
+    m_frontPid = pid;
+    postActivation(ActivationNotice{app});
+}
+
+void SimPlatform::postActivation(const ActivationNotice& notice)
+{
+    m_scheduler.post([this, notice] {
+        const auto handlers = m_activationHandlers;
+        for (const auto& handler : handlers)
+            handler(notice);
+    });
+}
+
+std::optional<RunningApp> SimPlatform::runningApp(std::int32_t pid) const
+{
+    for (const RunningApp& app : m_running) {
+        if (app.pid == pid)
+            return app;
+    }
+    return std::nullopt;
+}
+
+std::optional<RunningApp> SimPlatform::runningAppByBundle(const QString& bundleID) const
+{
+    for (const RunningApp& app : m_running) {
+        if (app.bundleID == bundleID)
+            return app;
+    }
+    return std::nullopt;
+}
+
+} // namespace orvane::sim

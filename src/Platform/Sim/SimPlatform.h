@@ -1,0 +1,200 @@
+#pragma once
+
+#include "Platform/Platform.h"
+#include "Platform/Sim/SimTime.h"
+
+#include <QHash>
+#include <QMap>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace orvane::sim {
+
+// One simulated input source. Every property has its ordinary value unless
+// `overrides` replaces it: an invalid QVariant makes the property absent, any
+// other value (of any type) is reported as it stands.
+struct SimSource {
+    QString id;
+    QString name;
+    QStringList languages;
+    bool asciiCapable = true;
+    QString type = QString::fromLatin1(kKeyboardLayoutType);
+    QString category = QString::fromLatin1(kKeyboardCategory);
+    bool selectCapable = true;
+    bool enabled = true;
+    QMap<SourceProperty, QVariant> overrides;
+};
+
+// What the next selection does. Each select() takes one behaviour from the
+// queue; with the queue empty a selection takes effect at once with status 0.
+struct SelectionBehaviour {
+    enum class Effect {
+        TakesEffect, // the target becomes current now
+        Late,        // the target becomes current after `delay` seconds
+        Never,       // nothing changes
+        SelectsOther // `otherID` becomes current instead
+    };
+    Effect effect = Effect::TakesEffect;
+    std::int32_t status = 0;
+    double delay = 0;
+    QString otherID;
+};
+
+// The control surface that tests and scenarios use to set the simulated
+// machine up and to play what a user or the system does.
+class SimControl : NonCopyable {
+public:
+    virtual ~SimControl() = default;
+
+    // Input sources, in the order the service lists them.
+    virtual void addSource(const SimSource& source) = 0;
+    virtual void removeSource(const QString& id) = 0;
+    virtual void clearSources() = 0;
+    // Makes the service answer the list query with nothing.
+    virtual void setSourceListAvailable(bool available) = 0;
+    // Sets the selected source without any notice (set-up).
+    virtual void setCurrentSource(const QString& id) = 0;
+    virtual void setNoCurrentSource() = 0;
+    virtual void pushSelectionBehaviour(const SelectionBehaviour& behaviour) = 0;
+    // The user picks a source by hand: it becomes current and the change
+    // notice is delivered.
+    virtual void userSelects(const QString& id) = 0;
+    virtual QString currentSourceID() const = 0;
+    // Every id passed to select(), in order.
+    virtual QStringList selectionLog() const = 0;
+
+    // Applications.
+    virtual void addRunningApp(const RunningApp& app) = 0;
+    virtual void removeRunningApp(std::int32_t pid) = 0;
+    // Installed applications: bundle id -> location (and a name to report).
+    virtual void addInstalledApp(const QString& bundleID, const QString& name, const QString& location) = 0;
+    // The application becomes frontmost without an activation notice.
+    virtual void setFrontmost(std::optional<std::int32_t> pid) = 0;
+    // The application becomes frontmost and the activation notice follows.
+    virtual void bringToFront(std::int32_t pid) = 0;
+    // Posts an activation notice as it stands (it may carry no application).
+    virtual void postActivation(const ActivationNotice& notice) = 0;
+    virtual std::optional<RunningApp> runningApp(std::int32_t pid) const = 0;
+    virtual std::optional<RunningApp> runningAppByBundle(const QString& bundleID) const = 0;
+
+    // Session.
+    virtual void setPreferredLanguages(const QStringList& languages) = 0;
+    virtual void setSecureInput(bool on) = 0;
+    virtual void setOwnBundleID(std::optional<QString> id) = 0;
+
+    // Time.
+    virtual void advance(double seconds) = 0;
+    virtual void runDue() = 0;
+};
+
+// The simulated platform: every platform service in memory, on a virtual
+// clock, plus the control surface. Tests take both from the same instance.
+class SimPlatform final : public TextInputSources,
+                          public Workspace,
+                          public SecureEventInput,
+                          public SystemInfo,
+                          public SimControl {
+public:
+    SimPlatform();
+    ~SimPlatform() override;
+
+    Platform platform();
+    SimClock& clock() { return m_clock; }
+    SimScheduler& scheduler() { return m_scheduler; }
+    SimControl& control() { return *this; }
+
+    // TextInputSources
+    std::optional<QList<SourceRef>> enabledSources() override;
+    SourceRef currentSource() override;
+    SourceRef currentASCIICapableSource() override;
+    std::optional<QList<SourceRef>> asciiCapableSources() override;
+    std::int32_t select(const SourceRef& source) override;
+    std::uintptr_t inputSourceTypeID() const override;
+    void addSelectedSourceChangedHandler(ChangeHandler handler) override;
+
+    // Workspace
+    std::optional<RunningApp> frontmostApplication() override;
+    QList<RunningApp> runningApplications() override;
+    QList<RunningApp> runningApplications(const QString& bundleID) override;
+    void addActivationHandler(ActivationHandler handler) override;
+    std::optional<QString> applicationLocation(const QString& bundleID) override;
+    bool activate(const RunningApp& app) override;
+    void activateSelf() override;
+    void openApplication(const QString& location, OpenCompletion completion) override;
+    bool openURL(const QUrl& url) override;
+
+    // SecureEventInput
+    bool isEnabled() override { return m_secureInput; }
+
+    // SystemInfo
+    QStringList preferredLanguages() override { return m_languages; }
+    std::optional<QString> ownBundleID() override { return m_ownBundleID; }
+
+    // SimControl
+    void addSource(const SimSource& source) override;
+    void removeSource(const QString& id) override;
+    void clearSources() override;
+    void setSourceListAvailable(bool available) override;
+    void setCurrentSource(const QString& id) override;
+    void setNoCurrentSource() override;
+    void pushSelectionBehaviour(const SelectionBehaviour& behaviour) override;
+    void userSelects(const QString& id) override;
+    QString currentSourceID() const override;
+    QStringList selectionLog() const override { return m_selectionLog; }
+    void addRunningApp(const RunningApp& app) override;
+    void removeRunningApp(std::int32_t pid) override;
+    void addInstalledApp(const QString& bundleID, const QString& name, const QString& location) override;
+    void setFrontmost(std::optional<std::int32_t> pid) override;
+    void bringToFront(std::int32_t pid) override;
+    void postActivation(const ActivationNotice& notice) override;
+    std::optional<RunningApp> runningApp(std::int32_t pid) const override;
+    std::optional<RunningApp> runningAppByBundle(const QString& bundleID) const override;
+    void setPreferredLanguages(const QStringList& languages) override { m_languages = languages; }
+    void setSecureInput(bool on) override { m_secureInput = on; }
+    void setOwnBundleID(std::optional<QString> id) override { m_ownBundleID = std::move(id); }
+    void advance(double seconds) override { m_scheduler.advance(seconds); }
+    void runDue() override { m_scheduler.runDue(); }
+
+    // Installed applications as the control surface set them up.
+    struct InstalledApp {
+        QString bundleID;
+        QString name;
+        QString location;
+    };
+    QList<InstalledApp> installedApps() const { return m_installed; }
+    QList<QUrl> openedURLs() const { return m_openedURLs; }
+    void setOpenURLResult(bool ok) { m_openURLResult = ok; }
+
+private:
+    class Handle;
+    SourceRef handleFor(const QString& id) const;
+    void makeCurrent(const QString& id);
+    void notifySourceChanged();
+
+    SimClock m_clock;
+    SimScheduler m_scheduler{m_clock};
+
+    std::vector<std::shared_ptr<Handle>> m_sources;
+    bool m_listAvailable = true;
+    // The current source keeps its handle even after it was removed from the
+    // list, as a selected-but-unlisted source would.
+    std::shared_ptr<Handle> m_current;
+    std::deque<SelectionBehaviour> m_behaviours;
+    QStringList m_selectionLog;
+    std::vector<ChangeHandler> m_sourceHandlers;
+
+    QList<RunningApp> m_running;
+    std::optional<std::int32_t> m_frontPid;
+    QList<InstalledApp> m_installed;
+    std::vector<ActivationHandler> m_activationHandlers;
+    QList<QUrl> m_openedURLs;
+    bool m_openURLResult = true;
+
+    QStringList m_languages{QStringLiteral("en-US")};
+    bool m_secureInput = false;
+    std::optional<QString> m_ownBundleID{QString::fromLatin1(kOwnBundleID)};
+};
+
+} // namespace orvane::sim

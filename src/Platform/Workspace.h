@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Platform/NonCopyable.h"
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace orvane {
+
+enum class ActivationPolicy { Regular = 0, Accessory = 1, Prohibited = 2 };
+
+// A running application as the workspace reports it. bundleID and
+// localizedName may be absent; callers substitute.
+struct RunningApp {
+    std::optional<QString> bundleID;
+    std::optional<QString> localizedName;
+    std::int32_t pid = 0;
+    ActivationPolicy activationPolicy = ActivationPolicy::Regular;
+    // Icon name in the desktop's icon theme, empty when unknown.
+    QString iconName;
+
+    bool operator==(const RunningApp&) const = default;
+};
+
+// What an activation notice carries: the activated application, when the
+// notice has one.
+struct ActivationNotice {
+    std::optional<RunningApp> app;
+};
+
+// Applications, the front application, activation notices, launching.
+class Workspace : NonCopyable {
+public:
+    using ActivationHandler = std::function<void(const ActivationNotice&)>;
+    using OpenCompletion = std::function<void(std::optional<QString> error)>;
+    virtual ~Workspace() = default;
+
+    virtual std::optional<RunningApp> frontmostApplication() = 0;
+    virtual QList<RunningApp> runningApplications() = 0;
+    // Possibly empty; callers use the first element.
+    virtual QList<RunningApp> runningApplications(const QString& bundleID) = 0;
+    // One main-thread call per activation. Registrations last for the life
+    // of the workspace.
+    virtual void addActivationHandler(ActivationHandler handler) = 0;
+    // Where the application with this id is installed; nothing when it is not.
+    virtual std::optional<QString> applicationLocation(const QString& bundleID) = 0;
+    // Brings the application to the front with all its windows.
+    virtual bool activate(const RunningApp& app) = 0;
+    // Brings this process's own windows to the front.
+    virtual void activateSelf() = 0;
+    // Launches and activates the application at `location`. The completion is
+    // called once, on any thread, with an error text on failure.
+    virtual void openApplication(const QString& location, OpenCompletion completion) = 0;
+    virtual bool openURL(const QUrl& url) = 0;
+};
+
+} // namespace orvane

@@ -1,0 +1,62 @@
+#include "App/ScenarioRunner.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+
+namespace {
+
+QString readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+} // namespace
+
+// Every scenario under tests/scenarios plays to exactly its expected log.
+TEST(Scenarios, EachFilePlaysToItsExpectedLog)
+{
+    const QDir dir(QStringLiteral(ORVANE_SCENARIO_DIR));
+    const QStringList files = dir.entryList({QStringLiteral("*.scn")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& name : files) {
+        const QString base = dir.filePath(name.chopped(4));
+        const ScenarioRunner::Result result = ScenarioRunner::runFile(base + QStringLiteral(".scn"));
+        ASSERT_TRUE(result.ok) << qPrintable(result.error);
+        const QString expected = readFile(base + QStringLiteral(".log"));
+        ASSERT_FALSE(expected.isEmpty()) << "no expected log for " << qPrintable(name);
+        EXPECT_EQ(result.lines.join(QLatin1Char('\n')) + QLatin1Char('\n'), expected) << qPrintable(name);
+    }
+}
+
+TEST(Scenarios, MalformedFilesNameTheLine)
+{
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"source a\nfly away\n", "t.scn:2: unknown command \"fly\""},
+        {"source a name=\"A\n", "t.scn:1: unterminated quote"},
+        {"app x\nactivate y\n", "t.scn:2: no running application \"y\" (declare it with app)"},
+        {"source a\nwait 1\nconfig rule x a\n", "t.scn:3: \"config\" belongs to the set-up, before the first event"},
+        {"wait soon\n", "t.scn:1: expected seconds, got \"soon\""},
+        {"source a missing=colour\n", "t.scn:1: unknown source property \"colour\""},
+        {"wait 2\nat 1\n", "t.scn:2: at 1 lies before the current time 2"},
+        {"select nothing\n", "t.scn:1: unknown source \"nothing\""},
+        {"next-selection status=x\n", "t.scn:1: expected a whole number, got \"x\""},
+        {"config rule a\n", "t.scn:1: usage: config rule BUNDLE TARGET"},
+    };
+    for (const Case& c : cases) {
+        const ScenarioRunner::Result result = ScenarioRunner::run(QString::fromUtf8(c.text), QStringLiteral("t.scn"));
+        EXPECT_FALSE(result.ok) << c.text;
+        EXPECT_EQ(result.error, QString::fromUtf8(c.error)) << c.text;
+    }
+    const ScenarioRunner::Result missing = ScenarioRunner::runFile(QStringLiteral("/nonexistent/x.scn"));
+    EXPECT_FALSE(missing.ok);
+    EXPECT_TRUE(missing.error.startsWith(QStringLiteral("/nonexistent/x.scn: cannot read the scenario")));
+}
