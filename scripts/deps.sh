@@ -1,7 +1,7 @@
 # Debian packages, by purpose. Sourced by scripts/run and scripts/test.
 # shellcheck shell=bash
 ORVANE_BUILD_PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools
   libplist-dev libglib2.0-dev
 )

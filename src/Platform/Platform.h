@@ -4,6 +4,7 @@
 #include "Platform/Scheduler.h"
 #include "Platform/SystemServices.h"
 #include "Platform/TextInputSources.h"
+#include "Platform/WindowList.h"
 #include "Platform/Workspace.h"
 
 namespace orvane {
@@ -17,6 +18,7 @@ struct Platform {
     Workspace& workspace;
     SecureEventInput& secureInput;
     SystemInfo& system;
+    WindowList& windows;
 };
 
 } // namespace orvane

@@ -44,7 +44,7 @@ SimPlatform::~SimPlatform() = default;
 
 Platform SimPlatform::platform()
 {
-    return Platform{m_clock, m_scheduler, *this, *this, *this, *this};
+    return Platform{m_clock, m_scheduler, *this, *this, *this, *this, *this};
 }
 
 // --- TextInputSources -------------------------------------------------------
@@ -126,15 +126,6 @@ std::uintptr_t SimPlatform::inputSourceTypeID() const
 void SimPlatform::addSelectedSourceChangedHandler(ChangeHandler handler)
 {
     m_sourceHandlers.push_back(std::move(handler));
-}
-
-SourceRef SimPlatform::handleFor(const QString& id) const
-{
-    for (const auto& handle : m_sources) {
-        if (handle->spec().id == id)
-            return handle;
-    }
-    return nullptr;
 }
 
 void SimPlatform::makeCurrent(const QString& id)
@@ -240,6 +231,14 @@ bool SimPlatform::openURL(const QUrl& url)
     return m_openURLResult;
 }
 
+// --- WindowList --------------------------------------------------------------
+
+std::optional<QList<WindowInfo>> SimPlatform::onScreenWindows()
+{
+    std::lock_guard lock(m_windowsMutex);
+    return m_windows;
+}
+
 // --- SimControl --------------------------------------------------------------
 
 void SimPlatform::addSource(const SimSource& source)
@@ -311,6 +310,12 @@ void SimPlatform::removeRunningApp(std::int32_t pid)
 void SimPlatform::addInstalledApp(const QString& bundleID, const QString& name, const QString& location)
 {
     m_installed.append(InstalledApp{bundleID, name, location});
+}
+
+void SimPlatform::setWindows(std::optional<QList<WindowInfo>> windows)
+{
+    std::lock_guard lock(m_windowsMutex);
+    m_windows = std::move(windows);
 }
 
 void SimPlatform::setFrontmost(std::optional<std::int32_t> pid)

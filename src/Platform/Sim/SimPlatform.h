@@ -7,6 +7,7 @@
 #include <QMap>
 
 #include <deque>
+#include <mutex>
 #include <memory>
 #include <vector>
 
@@ -79,6 +80,10 @@ public:
     virtual std::optional<RunningApp> runningApp(std::int32_t pid) const = 0;
     virtual std::optional<RunningApp> runningAppByBundle(const QString& bundleID) const = 0;
 
+    // Windows on screen (for the launcher overlay); nothing = the window
+    // system cannot answer.
+    virtual void setWindows(std::optional<QList<WindowInfo>> windows) = 0;
+
     // Session.
     virtual void setPreferredLanguages(const QStringList& languages) = 0;
     virtual void setSecureInput(bool on) = 0;
@@ -95,6 +100,7 @@ class SimPlatform final : public TextInputSources,
                           public Workspace,
                           public SecureEventInput,
                           public SystemInfo,
+                          public WindowList,
                           public SimControl {
 public:
     SimPlatform();
@@ -132,6 +138,9 @@ public:
     QStringList preferredLanguages() override { return m_languages; }
     std::optional<QString> ownBundleID() override { return m_ownBundleID; }
 
+    // WindowList
+    std::optional<QList<WindowInfo>> onScreenWindows() override;
+
     // SimControl
     void addSource(const SimSource& source) override;
     void removeSource(const QString& id) override;
@@ -151,6 +160,7 @@ public:
     void postActivation(const ActivationNotice& notice) override;
     std::optional<RunningApp> runningApp(std::int32_t pid) const override;
     std::optional<RunningApp> runningAppByBundle(const QString& bundleID) const override;
+    void setWindows(std::optional<QList<WindowInfo>> windows) override;
     void setPreferredLanguages(const QStringList& languages) override { m_languages = languages; }
     void setSecureInput(bool on) override { m_secureInput = on; }
     void setOwnBundleID(std::optional<QString> id) override { m_ownBundleID = std::move(id); }
@@ -169,7 +179,6 @@ public:
 
 private:
     class Handle;
-    SourceRef handleFor(const QString& id) const;
     void makeCurrent(const QString& id);
     void notifySourceChanged();
 
@@ -191,6 +200,9 @@ private:
     std::vector<ActivationHandler> m_activationHandlers;
     QList<QUrl> m_openedURLs;
     bool m_openURLResult = true;
+
+    mutable std::mutex m_windowsMutex;
+    std::optional<QList<WindowInfo>> m_windows{QList<WindowInfo>{}};
 
     QStringList m_languages{QStringLiteral("en-US")};
     bool m_secureInput = false;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Platform/NonCopyable.h"
+
+#include <QList>
+#include <QVariant>
+
+#include <optional>
+
+namespace orvane {
+
+// One on-screen window as the window system describes it. Values are raw:
+// readers treat a missing or non-numeric owner as no owner, and a missing or
+// non-numeric opacity as fully opaque.
+struct WindowInfo {
+    QVariant ownerPID; // a number when known
+    QVariant alpha;    // 0.0 .. 1.0 when the window reports one
+};
+
+// The mapped top-level windows, desktop elements excluded. Unlike every other
+// platform service this one is read off the main thread (the launcher
+// overlay's scan), so implementations must be safe to call from any thread.
+class WindowList : NonCopyable {
+public:
+    virtual ~WindowList() = default;
+    // Nothing when the window system cannot answer.
+    virtual std::optional<QList<WindowInfo>> onScreenWindows() = 0;
+};
+
+} // namespace orvane
