@@ -49,6 +49,12 @@ void AppDelegate::start()
         if (const auto self = weak.lock())
             (*self)->selectedSourceChanged();
     });
+    // The user added or removed layouts or input methods: rules must resolve
+    // against what is enabled now.
+    m_platform.sources.addSourcesChangedHandler([weak] {
+        if (const auto self = weak.lock())
+            (*self)->catalog().reload();
+    });
 }
 
 void AppDelegate::appActivated(const ActivationNotice& notice)

@@ -75,6 +75,10 @@ public:
     // Called on the main thread after every change of the selected source,
     // whoever made it. Registrations last for the life of the service.
     virtual void addSelectedSourceChangedHandler(ChangeHandler handler) = 0;
+    // Called on the main thread after the set of enabled sources changed (the
+    // user edited the layouts or input methods), so that lists built from them
+    // can be rebuilt. Backends whose list cannot change ignore registrations.
+    virtual void addSourcesChangedHandler(ChangeHandler handler) { (void)handler; }
 };
 
 } // namespace orvane
