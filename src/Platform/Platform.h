@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Platform/Clock.h"
+#include "Platform/LoginItem.h"
 #include "Platform/Scheduler.h"
+#include "Platform/SettingsLinks.h"
 #include "Platform/SystemServices.h"
 #include "Platform/TextInputSources.h"
 #include "Platform/WindowList.h"
@@ -19,6 +21,8 @@ struct Platform {
     SecureEventInput& secureInput;
     SystemInfo& system;
     WindowList& windows;
+    LoginItem& loginItem;
+    SettingsLinks& settingsLinks;
 };
 
 } // namespace orvane

@@ -44,7 +44,7 @@ SimPlatform::~SimPlatform() = default;
 
 Platform SimPlatform::platform()
 {
-    return Platform{m_clock, m_scheduler, *this, *this, *this, *this, *this};
+    return Platform{m_clock, m_scheduler, *this, *this, *this, *this, *this, *this, *this};
 }
 
 // --- TextInputSources -------------------------------------------------------
@@ -239,6 +239,34 @@ std::optional<QList<WindowInfo>> SimPlatform::onScreenWindows()
     return m_windows;
 }
 
+// --- LoginItem ---------------------------------------------------------------
+
+std::optional<QString> SimPlatform::registerItem()
+{
+    if (m_loginItemError)
+        return m_loginItemError;
+    m_loginItemStatus = m_loginItemNeedsApproval ? LoginItemStatus::RequiresApproval : LoginItemStatus::Enabled;
+    return std::nullopt;
+}
+
+std::optional<QString> SimPlatform::unregisterItem()
+{
+    if (m_loginItemError)
+        return m_loginItemError;
+    m_loginItemStatus = LoginItemStatus::NotRegistered;
+    return std::nullopt;
+}
+
+// --- SettingsLinks -----------------------------------------------------------
+
+bool SimPlatform::open(const QString& link)
+{
+    if (!m_openingSettingsLinks.contains(link))
+        return false;
+    m_openedSettingsLinks.append(link);
+    return true;
+}
+
 // --- SimControl --------------------------------------------------------------
 
 void SimPlatform::addSource(const SimSource& source)
@@ -357,6 +385,12 @@ std::optional<RunningApp> SimPlatform::runningAppByBundle(const QString& bundleI
             return app;
     }
     return std::nullopt;
+}
+
+void SimPlatform::setKeyboardSettingsLinks(const QStringList& links, const QStringList& opening)
+{
+    m_settingsLinks = links;
+    m_openingSettingsLinks = opening;
 }
 
 } // namespace orvane::sim

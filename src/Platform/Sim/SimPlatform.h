@@ -89,6 +89,13 @@ public:
     virtual void setSecureInput(bool on) = 0;
     virtual void setOwnBundleID(std::optional<QString> id) = 0;
 
+    // Login item: while `error` is set, registering and unregistering fail
+    // with it; with `needsApproval` a registration waits for the user.
+    virtual void setLoginItemError(std::optional<QString> error) = 0;
+    virtual void setLoginItemNeedsApproval(bool needsApproval) = 0;
+    // The keyboard settings links, best first, and those that open.
+    virtual void setKeyboardSettingsLinks(const QStringList& links, const QStringList& opening) = 0;
+
     // Time.
     virtual void advance(double seconds) = 0;
     virtual void runDue() = 0;
@@ -101,6 +108,8 @@ class SimPlatform final : public TextInputSources,
                           public SecureEventInput,
                           public SystemInfo,
                           public WindowList,
+                          public LoginItem,
+                          public SettingsLinks,
                           public SimControl {
 public:
     SimPlatform();
@@ -141,6 +150,15 @@ public:
     // WindowList
     std::optional<QList<WindowInfo>> onScreenWindows() override;
 
+    // LoginItem
+    LoginItemStatus status() override { return m_loginItemStatus; }
+    std::optional<QString> registerItem() override;
+    std::optional<QString> unregisterItem() override;
+
+    // SettingsLinks
+    QStringList keyboardSettingsLinks() override { return m_settingsLinks; }
+    bool open(const QString& link) override;
+
     // SimControl
     void addSource(const SimSource& source) override;
     void removeSource(const QString& id) override;
@@ -164,6 +182,9 @@ public:
     void setPreferredLanguages(const QStringList& languages) override { m_languages = languages; }
     void setSecureInput(bool on) override { m_secureInput = on; }
     void setOwnBundleID(std::optional<QString> id) override { m_ownBundleID = std::move(id); }
+    void setLoginItemError(std::optional<QString> error) override { m_loginItemError = std::move(error); }
+    void setLoginItemNeedsApproval(bool needsApproval) override { m_loginItemNeedsApproval = needsApproval; }
+    void setKeyboardSettingsLinks(const QStringList& links, const QStringList& opening) override;
     void advance(double seconds) override { m_scheduler.advance(seconds); }
     void runDue() override { m_scheduler.runDue(); }
 
@@ -176,6 +197,8 @@ public:
     QList<InstalledApp> installedApps() const { return m_installed; }
     QList<QUrl> openedURLs() const { return m_openedURLs; }
     void setOpenURLResult(bool ok) { m_openURLResult = ok; }
+    // Every settings link that was opened, in order.
+    QStringList openedSettingsLinks() const { return m_openedSettingsLinks; }
 
 private:
     class Handle;
@@ -200,6 +223,14 @@ private:
     std::vector<ActivationHandler> m_activationHandlers;
     QList<QUrl> m_openedURLs;
     bool m_openURLResult = true;
+
+    LoginItemStatus m_loginItemStatus = LoginItemStatus::NotRegistered;
+    std::optional<QString> m_loginItemError;
+    bool m_loginItemNeedsApproval = false;
+
+    QStringList m_settingsLinks{QStringLiteral("keyboard-settings")};
+    QStringList m_openingSettingsLinks{QStringLiteral("keyboard-settings")};
+    QStringList m_openedSettingsLinks;
 
     mutable std::mutex m_windowsMutex;
     std::optional<QList<WindowInfo>> m_windows{QList<WindowInfo>{}};
