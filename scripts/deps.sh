@@ -3,6 +3,7 @@
 ORVANE_BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools
+  qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   libplist-dev libglib2.0-dev
 )
 ORVANE_TEST_PACKAGES=(

@@ -1,4 +1,5 @@
 #include "App/ScenarioRunner.h"
+#include "UI/Texts.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Orvane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
+    orvane::texts::install();
     const QStringList args = QCoreApplication::arguments();
 
     for (qsizetype i = 1; i < args.size(); ++i) {
