@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Clipboard.h"
 #include "Platform/Clock.h"
 #include "Platform/LoginItem.h"
 #include "Platform/Scheduler.h"
@@ -23,6 +24,7 @@ struct Platform {
     WindowList& windows;
     LoginItem& loginItem;
     SettingsLinks& settingsLinks;
+    Clipboard& clipboard;
 };
 
 } // namespace orvane

@@ -13,8 +13,10 @@ public:
     using Task = std::function<void()>;
     virtual ~Scheduler() = default;
     // Runs `task` on a later turn of the main loop, after work already posted.
+    // Safe to call from any thread: work done off the main thread returns
+    // through it.
     virtual void post(Task task) = 0;
-    // Runs `task` on the main loop once `seconds` have passed.
+    // Runs `task` on the main loop once `seconds` have passed. Main thread only.
     virtual void postDelayed(double seconds, Task task) = 0;
 };
 

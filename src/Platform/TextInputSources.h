@@ -79,6 +79,10 @@ public:
     // user edited the layouts or input methods), so that lists built from them
     // can be rebuilt. Backends whose list cannot change ignore registrations.
     virtual void addSourcesChangedHandler(ChangeHandler handler) { (void)handler; }
+    // Whether the input framework behind this service answers (an input
+    // method daemon may be down). A service that cannot list its sources is
+    // taken as unreachable unless it knows better.
+    virtual bool isReachable() { return enabledSources().has_value(); }
 };
 
 } // namespace orvane

@@ -41,6 +41,10 @@ public:
     virtual ~Workspace() = default;
 
     virtual std::optional<RunningApp> frontmostApplication() = 0;
+    // Whether the front application and its activations can be observed at
+    // all (on X11: an EWMH window manager answers; never in a Wayland
+    // session). Without it nothing is ever switched.
+    virtual bool canObserveFrontApplication() = 0;
     virtual QList<RunningApp> runningApplications() = 0;
     // Possibly empty; callers use the first element.
     virtual QList<RunningApp> runningApplications(const QString& bundleID) = 0;

@@ -50,6 +50,22 @@ TEST(SimScheduler, TasksPostedWhileRunningRunInTheSameAdvanceWhenDue)
     EXPECT_EQ(scheduler.pendingCount(), 0u);
 }
 
+TEST(SimScheduler, PlainPostsKeepTheirOrderAmongDelayedOnes)
+{
+    SimClock clock;
+    SimScheduler scheduler(clock);
+    std::vector<int> ran;
+    scheduler.post([&] { ran.push_back(1); });
+    scheduler.postDelayed(0, [&] { ran.push_back(2); });
+    scheduler.post([&] { ran.push_back(3); });
+    scheduler.advance(0.5);
+    scheduler.post([&] { ran.push_back(4); });
+    scheduler.postDelayed(0.1, [&] { ran.push_back(5); });
+    scheduler.advance(0.05);
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(scheduler.pendingCount(), 1u);
+}
+
 TEST(SimClock, StartsAtLocalMidnight)
 {
     SimClock clock;

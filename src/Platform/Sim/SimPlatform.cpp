@@ -44,7 +44,7 @@ SimPlatform::~SimPlatform() = default;
 
 Platform SimPlatform::platform()
 {
-    return Platform{m_clock, m_scheduler, *this, *this, *this, *this, *this, *this, *this};
+    return Platform{m_clock, m_scheduler, *this, *this, *this, *this, *this, *this, *this, *this};
 }
 
 // --- TextInputSources -------------------------------------------------------

@@ -88,6 +88,14 @@ public:
     virtual void setPreferredLanguages(const QStringList& languages) = 0;
     virtual void setSecureInput(bool on) = 0;
     virtual void setOwnBundleID(std::optional<QString> id) = 0;
+    virtual void setOperatingSystem(const OperatingSystem& os) = 0;
+    virtual void setNeverLearnedApplications(const QStringList& bundleIDs) = 0;
+    // Whether the window system lets the front application be seen.
+    virtual void setFrontApplicationObservable(bool observable) = 0;
+    // Whether the input framework answers.
+    virtual void setInputFrameworkReachable(bool reachable) = 0;
+    // What the clipboard holds now.
+    virtual QString clipboardText() const = 0;
 
     // Login item: while `error` is set, registering and unregistering fail
     // with it; with `needsApproval` a registration waits for the user.
@@ -110,6 +118,7 @@ class SimPlatform final : public TextInputSources,
                           public WindowList,
                           public LoginItem,
                           public SettingsLinks,
+                          public Clipboard,
                           public SimControl {
 public:
     SimPlatform();
@@ -128,9 +137,11 @@ public:
     std::int32_t select(const SourceRef& source) override;
     std::uintptr_t inputSourceTypeID() const override;
     void addSelectedSourceChangedHandler(ChangeHandler handler) override;
+    bool isReachable() override { return m_frameworkReachable; }
 
     // Workspace
     std::optional<RunningApp> frontmostApplication() override;
+    bool canObserveFrontApplication() override { return m_frontObservable; }
     QList<RunningApp> runningApplications() override;
     QList<RunningApp> runningApplications(const QString& bundleID) override;
     void addActivationHandler(ActivationHandler handler) override;
@@ -146,6 +157,8 @@ public:
     // SystemInfo
     QStringList preferredLanguages() override { return m_languages; }
     std::optional<QString> ownBundleID() override { return m_ownBundleID; }
+    OperatingSystem operatingSystem() override { return m_os; }
+    QStringList neverLearnedApplications() override { return m_neverLearned; }
 
     // WindowList
     std::optional<QList<WindowInfo>> onScreenWindows() override;
@@ -158,6 +171,9 @@ public:
     // SettingsLinks
     QStringList keyboardSettingsLinks() override { return m_settingsLinks; }
     bool open(const QString& link) override;
+
+    // Clipboard
+    void setText(const QString& text) override { m_clipboard = text; }
 
     // SimControl
     void addSource(const SimSource& source) override;
@@ -185,6 +201,11 @@ public:
     void setLoginItemError(std::optional<QString> error) override { m_loginItemError = std::move(error); }
     void setLoginItemNeedsApproval(bool needsApproval) override { m_loginItemNeedsApproval = needsApproval; }
     void setKeyboardSettingsLinks(const QStringList& links, const QStringList& opening) override;
+    void setOperatingSystem(const OperatingSystem& os) override { m_os = os; }
+    void setNeverLearnedApplications(const QStringList& bundleIDs) override { m_neverLearned = bundleIDs; }
+    void setFrontApplicationObservable(bool observable) override { m_frontObservable = observable; }
+    void setInputFrameworkReachable(bool reachable) override { m_frameworkReachable = reachable; }
+    QString clipboardText() const override { return m_clipboard; }
     void advance(double seconds) override { m_scheduler.advance(seconds); }
     void runDue() override { m_scheduler.runDue(); }
 
@@ -238,6 +259,13 @@ private:
     QStringList m_languages{QStringLiteral("en-US")};
     bool m_secureInput = false;
     std::optional<QString> m_ownBundleID{QString::fromLatin1(kOwnBundleID)};
+    // The simulated machine stands for the system the behaviour was first
+    // written for, so its version is checked against the validated one.
+    OperatingSystem m_os{QStringLiteral("macOS"), QStringLiteral("Version 26.0 (Build 25A354)"), 26};
+    QStringList m_neverLearned;
+    bool m_frontObservable = true;
+    bool m_frameworkReachable = true;
+    QString m_clipboard;
 };
 
 } // namespace orvane::sim

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
+#include <optional>
+#include <vector>
 #include <utility>
 
 namespace orvane::sim {
@@ -25,7 +28,8 @@ private:
 };
 
 // Tasks ordered by due time, then by the order they were posted. Nothing runs
-// until the owner calls runDue() or advance().
+// until the owner calls runDue() or advance(). post() may come from any
+// thread; everything else belongs to the thread that drives the scheduler.
 class SimScheduler final : public Scheduler {
 public:
     explicit SimScheduler(SimClock& clock) : m_clock(clock) {}
@@ -36,10 +40,22 @@ public:
     void runDue();
     // Moves time forward by `seconds`, running each task at its due time.
     void advance(double seconds);
-    std::size_t pendingCount() const { return m_tasks.size(); }
+    std::size_t pendingCount() const;
 
 private:
+    // Moves what was posted since into the queue; a plain post is due at the
+    // instant it is merged, which is the instant it was posted on the driving
+    // thread, since only the driving thread moves the clock and it merges
+    // first. Called with the lock held.
+    void mergeIncoming();
+    // The first task due at or before `until` (ms since epoch), taken out of
+    // the queue; empty when none is.
+    Task takeDue(qint64 until);
+    std::optional<qint64> nextDue();
+
     SimClock& m_clock;
+    mutable std::mutex m_mutex;
+    std::vector<std::pair<std::optional<qint64>, Task>> m_incoming;
     std::uint64_t m_sequence = 0;
     // Key: (due time in ms since epoch, sequence).
     std::map<std::pair<qint64, std::uint64_t>, Task> m_tasks;
