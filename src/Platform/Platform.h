@@ -2,6 +2,7 @@
 
 #include "Platform/Clipboard.h"
 #include "Platform/Clock.h"
+#include "Platform/InstalledApplications.h"
 #include "Platform/LoginItem.h"
 #include "Platform/Scheduler.h"
 #include "Platform/SettingsLinks.h"
@@ -25,6 +26,7 @@ struct Platform {
     LoginItem& loginItem;
     SettingsLinks& settingsLinks;
     Clipboard& clipboard;
+    InstalledApplications& applications;
 };
 
 } // namespace orvane

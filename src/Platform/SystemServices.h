@@ -49,4 +49,8 @@ public:
 
 inline constexpr const char* kOwnBundleID = "org.orvane.Orvane";
 
+// The launcher overlay (KRunner, rofi and the like) is one application to the
+// rest of the program, whichever launcher the desktop runs, under this id.
+inline constexpr const char* kLauncherOverlayBundleID = "com.apple.Spotlight";
+
 } // namespace orvane

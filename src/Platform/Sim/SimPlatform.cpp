@@ -1,5 +1,7 @@
 #include "Platform/Sim/SimPlatform.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace orvane::sim {
@@ -44,7 +46,7 @@ SimPlatform::~SimPlatform() = default;
 
 Platform SimPlatform::platform()
 {
-    return Platform{m_clock, m_scheduler, *this, *this, *this, *this, *this, *this, *this, *this};
+    return Platform{m_clock, m_scheduler, *this, *this, *this, *this, *this, *this, *this, *this, *this};
 }
 
 // --- TextInputSources -------------------------------------------------------
@@ -186,6 +188,7 @@ void SimPlatform::addActivationHandler(ActivationHandler handler)
 
 std::optional<QString> SimPlatform::applicationLocation(const QString& bundleID)
 {
+    std::lock_guard lock(m_installedMutex);
     for (const InstalledApp& app : m_installed) {
         if (app.bundleID == bundleID)
             return app.location;
@@ -211,16 +214,15 @@ void SimPlatform::activateSelf()
 
 void SimPlatform::openApplication(const QString& location, OpenCompletion completion)
 {
-    const auto it = std::find_if(m_installed.cbegin(), m_installed.cend(),
-                                 [&](const InstalledApp& app) { return app.location == location; });
-    if (it == m_installed.cend()) {
+    const std::optional<ApplicationEntry> entry = applicationAt(location);
+    if (!entry) {
         m_scheduler.post([completion] { completion(QStringLiteral("no application at this location")); });
         return;
     }
     std::int32_t pid = 1000;
     for (const RunningApp& app : m_running)
         pid = std::max(pid, app.pid + 1);
-    addRunningApp(RunningApp{it->bundleID, it->name, pid, ActivationPolicy::Regular, {}});
+    addRunningApp(RunningApp{entry->bundleID, entry->name, pid, ActivationPolicy::Regular, {}});
     bringToFront(pid);
     m_scheduler.post([completion] { completion(std::nullopt); });
 }
@@ -265,6 +267,47 @@ bool SimPlatform::open(const QString& link)
         return false;
     m_openedSettingsLinks.append(link);
     return true;
+}
+
+// --- InstalledApplications ---------------------------------------------------
+
+QList<ApplicationEntry> SimPlatform::scanApplications()
+{
+    std::lock_guard lock(m_installedMutex);
+    QList<ApplicationEntry> out;
+    QSet<QString> seen;
+    for (const InstalledApp& app : m_installed) {
+        if (app.bundleID == QLatin1String(kLauncherOverlayBundleID) || seen.contains(app.bundleID))
+            continue;
+        seen.insert(app.bundleID);
+        out.append(ApplicationEntry{app.bundleID, app.name, app.location});
+    }
+    return out;
+}
+
+std::optional<ApplicationEntry> SimPlatform::launcherOverlayEntry()
+{
+    const QString overlay = QString::fromLatin1(kLauncherOverlayBundleID);
+    const auto location = applicationLocation(overlay);
+    if (!location)
+        return std::nullopt;
+    return applicationAt(*location);
+}
+
+std::optional<ApplicationEntry> SimPlatform::applicationAt(const QString& location)
+{
+    std::lock_guard lock(m_installedMutex);
+    for (const InstalledApp& app : m_installed) {
+        if (app.location == location)
+            return ApplicationEntry{app.bundleID, app.name, app.location};
+    }
+    return std::nullopt;
+}
+
+QList<SimPlatform::InstalledApp> SimPlatform::installedApps() const
+{
+    std::lock_guard lock(m_installedMutex);
+    return m_installed;
 }
 
 // --- SimControl --------------------------------------------------------------
@@ -337,6 +380,7 @@ void SimPlatform::removeRunningApp(std::int32_t pid)
 
 void SimPlatform::addInstalledApp(const QString& bundleID, const QString& name, const QString& location)
 {
+    std::lock_guard lock(m_installedMutex);
     m_installed.append(InstalledApp{bundleID, name, location});
 }
 

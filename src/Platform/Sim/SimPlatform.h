@@ -69,7 +69,8 @@ public:
     // Applications.
     virtual void addRunningApp(const RunningApp& app) = 0;
     virtual void removeRunningApp(std::int32_t pid) = 0;
-    // Installed applications: bundle id -> location (and a name to report).
+    // Installed applications: bundle id -> location (and a name to report),
+    // in the order a scan finds them.
     virtual void addInstalledApp(const QString& bundleID, const QString& name, const QString& location) = 0;
     // The application becomes frontmost without an activation notice.
     virtual void setFrontmost(std::optional<std::int32_t> pid) = 0;
@@ -119,6 +120,7 @@ class SimPlatform final : public TextInputSources,
                           public LoginItem,
                           public SettingsLinks,
                           public Clipboard,
+                          public InstalledApplications,
                           public SimControl {
 public:
     SimPlatform();
@@ -171,6 +173,10 @@ public:
     // SettingsLinks
     QStringList keyboardSettingsLinks() override { return m_settingsLinks; }
     bool open(const QString& link) override;
+    // InstalledApplications (applicationLocation serves Workspace as well)
+    QList<ApplicationEntry> scanApplications() override;
+    std::optional<ApplicationEntry> launcherOverlayEntry() override;
+    std::optional<ApplicationEntry> applicationAt(const QString& location) override;
 
     // Clipboard
     void setText(const QString& text) override { m_clipboard = text; }
@@ -215,7 +221,7 @@ public:
         QString name;
         QString location;
     };
-    QList<InstalledApp> installedApps() const { return m_installed; }
+    QList<InstalledApp> installedApps() const;
     QList<QUrl> openedURLs() const { return m_openedURLs; }
     void setOpenURLResult(bool ok) { m_openURLResult = ok; }
     // Every settings link that was opened, in order.
@@ -240,6 +246,8 @@ private:
 
     QList<RunningApp> m_running;
     std::optional<std::int32_t> m_frontPid;
+    // The installed-application scan may run on another thread.
+    mutable std::mutex m_installedMutex;
     QList<InstalledApp> m_installed;
     std::vector<ActivationHandler> m_activationHandlers;
     QList<QUrl> m_openedURLs;
