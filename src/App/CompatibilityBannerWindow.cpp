@@ -1,0 +1,68 @@
+#include "App/CompatibilityBannerWindow.h"
+
+#include <QStringList>
+
+namespace orvane {
+
+namespace {
+
+struct Keys {
+    const char* title;
+    const char* detail;
+    bool takesVersion;
+};
+
+// Issue kind (its English title) -> the keys of its user texts.
+std::optional<Keys> keysFor(const QString& title)
+{
+    static const struct {
+        const char* title;
+        Keys keys;
+    } table[] = {
+        {"Untested macOS version", {"banner.untested_os_title", "banner.untested_os_detail", true}},
+        {"Not enough input sources", {"banner.sources_title", "banner.sources_detail", false}},
+        {"No English input source", {"banner.english_title", "banner.english_detail", false}},
+        {"No native input source", {"banner.native_title", "banner.native_detail", false}},
+        {"Recent switch failed", {"banner.failure_title", "banner.failure_detail", false}},
+        {"Front application unknown", {"banner.no_front_app_title", "banner.no_front_app_detail", false}},
+        {"Input framework not reachable",
+         {"banner.no_input_framework_title", "banner.no_input_framework_detail", false}},
+    };
+    for (const auto& row : table) {
+        if (title == QLatin1String(row.title))
+            return row.keys;
+    }
+    return std::nullopt;
+}
+
+CompatibilityBannerWindow::Content localizedTexts(const CompatibilityIssue& issue, std::optional<int> major)
+{
+    const std::optional<Keys> keys = keysFor(issue.title);
+    if (!keys)
+        return {issue.title, issue.detail};
+    QString detail = qtTrId(keys->detail);
+    // Without a texts table the key stands in for its text and has no
+    // placeholder to fill.
+    if (keys->takesVersion && detail.contains(QLatin1String("%1")))
+        detail = detail.arg(major.value_or(0));
+    return {qtTrId(keys->title), detail};
+}
+
+} // namespace
+
+CompatibilityBannerWindow::Content CompatibilityBannerWindow::content(const QList<CompatibilityIssue>& issues,
+                                                                      std::optional<int> runningMajorVersion)
+{
+    if (issues.isEmpty())
+        return {qtTrId("banner.title"), QString()};
+    if (issues.size() == 1)
+        return localizedTexts(issues.first(), runningMajorVersion);
+    QStringList lines;
+    for (const CompatibilityIssue& issue : issues) {
+        const Content texts = localizedTexts(issue, runningMajorVersion);
+        lines.append(texts.title + QStringLiteral(": ") + texts.detail);
+    }
+    return {qtTrId("banner.title"), lines.join(QLatin1Char('\n'))};
+}
+
+} // namespace orvane

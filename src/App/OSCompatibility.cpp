@@ -1,0 +1,51 @@
+#include "App/OSCompatibility.h"
+
+namespace orvane::OSCompatibility {
+
+Environment environment(Platform platform)
+{
+    return Environment{platform.system.operatingSystem().majorVersion,
+                       platform.workspace.canObserveFrontApplication(), platform.sources.isReachable()};
+}
+
+QList<CompatibilityIssue> check(const InputSourceCatalog& catalog, bool lastSwitchFailed,
+                                const Environment& environment)
+{
+    QList<CompatibilityIssue> issues;
+    if (environment.majorVersion && *environment.majorVersion > testedThroughMajor) {
+        issues.append({QStringLiteral("Untested macOS version"),
+                       QStringLiteral("macOS %1 is newer than the validated macOS %2.")
+                           .arg(*environment.majorVersion)
+                           .arg(testedThroughMajor),
+                       false});
+    }
+    if (catalog.sources().size() < 2) {
+        issues.append({QStringLiteral("Not enough input sources"),
+                       QStringLiteral("Add a second keyboard input source in System Settings."), true});
+    }
+    if (!catalog.detectEnglish()) {
+        issues.append({QStringLiteral("No English input source"),
+                       QStringLiteral("An ASCII-capable English input source is required."), true});
+    }
+    if (!catalog.detectNative()) {
+        issues.append({QStringLiteral("No native input source"),
+                       QStringLiteral("No input source matches the system language."), false});
+    }
+    if (lastSwitchFailed) {
+        issues.append({QStringLiteral("Recent switch failed"),
+                       QStringLiteral("The last automatic switch did not take effect."), false});
+    }
+    if (!environment.frontApplicationObservable) {
+        issues.append({QStringLiteral("Front application unknown"),
+                       QStringLiteral("The front application cannot be observed without an EWMH window manager "
+                                      "in an X11 session."),
+                       true});
+    }
+    if (!environment.inputFrameworkReachable) {
+        issues.append({QStringLiteral("Input framework not reachable"),
+                       QStringLiteral("The input framework of the configured backend does not answer."), true});
+    }
+    return issues;
+}
+
+} // namespace orvane::OSCompatibility

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Core/InputSourceCatalog.h"
+#include "Platform/Platform.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace orvane {
+
+// One setup finding. The title is also the finding's kind: it selects the
+// texts the banner shows.
+struct CompatibilityIssue {
+    QString title;
+    QString detail;
+    bool isBlocking = false;
+
+    bool operator==(const CompatibilityIssue&) const = default;
+};
+
+namespace OSCompatibility {
+
+// The newest major system version the behaviour was validated on.
+inline constexpr int testedThroughMajor = 26;
+
+// What the check needs to know about the machine beyond the catalog.
+struct Environment {
+    // The running system's major version where the validated-version rule
+    // applies; nothing on Linux.
+    std::optional<int> majorVersion;
+    bool frontApplicationObservable = true;
+    bool inputFrameworkReachable = true;
+};
+
+Environment environment(Platform platform);
+
+// The findings, in a fixed order: system version, too few sources, no
+// English source, no native source, a failed last switch, then what Linux
+// adds: the front application cannot be seen, the input framework does not
+// answer. Uses the catalog as it stands, without reloading it.
+QList<CompatibilityIssue> check(const InputSourceCatalog& catalog, bool lastSwitchFailed,
+                                const Environment& environment);
+
+} // namespace OSCompatibility
+
+} // namespace orvane

@@ -1,0 +1,158 @@
+#include "Switching/SpotlightWatcher.h"
+
+#include <cmath>
+#include <limits>
+
+namespace orvane {
+
+namespace {
+
+bool isNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false; // text, booleans, lists: not a number
+    }
+}
+
+// The owner as a whole number, cut toward zero as an integer reading of any
+// number is; nothing when it is not a number or cannot be a process id.
+std::optional<std::int64_t> ownerPID(const QVariant& value)
+{
+    if (!isNumber(value))
+        return std::nullopt;
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+        const double number = value.toDouble();
+        if (!std::isfinite(number) || std::fabs(number) > 4.0e9)
+            return std::nullopt;
+        return static_cast<std::int64_t>(std::trunc(number));
+    }
+    if (value.typeId() == QMetaType::ULongLong || value.typeId() == QMetaType::ULong) {
+        if (value.toULongLong() > static_cast<qulonglong>(std::numeric_limits<std::int64_t>::max()))
+            return std::nullopt;
+    }
+    return value.toLongLong();
+}
+
+} // namespace
+
+SpotlightWatcher::SpotlightWatcher(Platform platform, std::unique_ptr<WorkQueue> queue)
+    : SpotlightWatcher(platform.clock, platform.scheduler, platform.workspace, platform.windows, std::move(queue))
+{
+}
+
+SpotlightWatcher::SpotlightWatcher(Clock& clock, Scheduler& scheduler, Workspace& workspace, WindowList& windows,
+                                   std::unique_ptr<WorkQueue> queue)
+    : m_clock(clock)
+    , m_scheduler(scheduler)
+    , m_workspace(workspace)
+    , m_windows(windows)
+    , m_queue(std::move(queue))
+    , m_self(std::make_shared<SpotlightWatcher*>(this))
+{
+}
+
+SpotlightWatcher::~SpotlightWatcher()
+{
+    // Results still on their way find the watcher gone.
+    m_self.reset();
+    m_queue.reset();
+}
+
+void SpotlightWatcher::start()
+{
+    if (m_timerStarted)
+        return;
+    m_timerStarted = true;
+    std::weak_ptr<SpotlightWatcher*> weak = m_self;
+    m_scheduler.postDelayed(kPollInterval, [weak] {
+        if (const auto self = weak.lock())
+            (*self)->tick();
+    });
+}
+
+void SpotlightWatcher::tick()
+{
+    // The next tick is due a full interval after this one was, whatever
+    // this one costs.
+    std::weak_ptr<SpotlightWatcher*> weak = m_self;
+    m_scheduler.postDelayed(kPollInterval, [weak] {
+        if (const auto self = weak.lock())
+            (*self)->tick();
+    });
+    check();
+}
+
+void SpotlightWatcher::check()
+{
+    if (m_isChecking)
+        return;
+    m_isChecking = true;
+    const std::int32_t pid = spotlightProcessID();
+    std::weak_ptr<SpotlightWatcher*> weak = m_self;
+    WindowList& windows = m_windows;
+    Scheduler& scheduler = m_scheduler;
+    // The job touches no watcher state: only the window list, then the
+    // scheduler to bring its answer back to the main thread.
+    m_queue->async([weak, pid, &windows, &scheduler] {
+        bool visible = false;
+        if (pid != 0) {
+            if (const std::optional<QList<WindowInfo>> list = windows.onScreenWindows()) {
+                for (const WindowInfo& window : *list) {
+                    if (isSpotlightVisible(pid, window)) {
+                        visible = true;
+                        break;
+                    }
+                }
+            }
+        }
+        scheduler.post([weak, visible] {
+            if (const auto self = weak.lock())
+                (*self)->finishCheck(visible);
+        });
+    });
+}
+
+void SpotlightWatcher::finishCheck(bool visible)
+{
+    m_isChecking = false;
+    if (visible == m_isVisible)
+        return;
+    m_isVisible = visible;
+    const std::function<void()>& callback = visible ? onShow : onHide;
+    if (callback)
+        callback();
+}
+
+std::int32_t SpotlightWatcher::spotlightProcessID()
+{
+    const QDateTime now = m_clock.now();
+    if (m_spotlightPID != 0 && secondsBetween(m_lastPIDRefresh, now) < kPIDCacheSeconds)
+        return m_spotlightPID;
+    const QList<RunningApp> apps = m_workspace.runningApplications(kSpotlightBundleID);
+    m_spotlightPID = apps.isEmpty() ? 0 : apps.first().pid;
+    m_lastPIDRefresh = now;
+    return m_spotlightPID;
+}
+
+bool SpotlightWatcher::isSpotlightVisible(std::int32_t pid, const WindowInfo& window)
+{
+    const std::optional<std::int64_t> owner = ownerPID(window.ownerPID);
+    if (!owner || *owner != pid)
+        return false;
+    // No opacity, or one that is not a number, means an opaque window.
+    return !isNumber(window.alpha) || window.alpha.toDouble() > 0;
+}
+
+} // namespace orvane

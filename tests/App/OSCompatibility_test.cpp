@@ -1,0 +1,134 @@
+#include "App/CompatibilityBannerWindow.h"
+#include "App/OSCompatibility.h"
+
+#include "Support/QtApplication.h"
+#include "Support/SimSources.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace orvane;
+using namespace orvane::sim;
+using namespace orvane::test;
+
+namespace {
+
+struct Titled {
+    const char* title;
+    bool blocking;
+};
+
+QList<CompatibilityIssue> checkWith(const std::vector<SimSource>& sources, const QStringList& languages,
+                                    bool lastSwitchFailed, const OSCompatibility::Environment& environment)
+{
+    SimPlatform sim;
+    for (const SimSource& source : sources)
+        sim.addSource(source);
+    sim.setPreferredLanguages(languages);
+    InputSourceCatalog catalog(sim, sim);
+    return OSCompatibility::check(catalog, lastSwitchFailed, environment);
+}
+
+} // namespace
+
+TEST(OSCompatibility, FindingsInTheirFixedOrder)
+{
+    const SimSource us = layout(US, QStringLiteral("English (US)"));
+    const SimSource pinyin = inputMethod(PINYIN, QStringLiteral("Pinyin"), {QStringLiteral("zh-Hans")});
+    const QStringList chinese{QStringLiteral("zh-Hans-CN")};
+    const QStringList english{QStringLiteral("en-US")};
+    struct Case {
+        const char* name;
+        std::vector<SimSource> sources;
+        QStringList languages;
+        bool lastSwitchFailed;
+        OSCompatibility::Environment environment;
+        std::vector<Titled> expected;
+    };
+    const Case cases[] = {
+        {"a sound setup", {us, pinyin}, chinese, false, {26, true, true}, {}},
+        {"one English layout: native falls back to it", {us}, english, false, {26, true, true},
+         {{"Not enough input sources", true}}},
+        {"empty catalog", {}, english, false, {26, true, true},
+         {{"Not enough input sources", true}, {"No English input source", true}, {"No native input source", false}}},
+        {"only an input method", {pinyin}, chinese, false, {std::nullopt, true, true},
+         {{"Not enough input sources", true}, {"No English input source", true}}},
+        {"newer system", {us, pinyin}, chinese, false, {27, true, true}, {{"Untested macOS version", false}}},
+        {"no version to compare", {us, pinyin}, chinese, false, {std::nullopt, true, true}, {}},
+        {"failed last switch", {us, pinyin}, chinese, true, {26, true, true}, {{"Recent switch failed", false}}},
+        {"Linux findings come last", {}, english, true, {27, false, false},
+         {{"Untested macOS version", false},
+          {"Not enough input sources", true},
+          {"No English input source", true},
+          {"No native input source", false},
+          {"Recent switch failed", false},
+          {"Front application unknown", true},
+          {"Input framework not reachable", true}}},
+    };
+    for (const Case& c : cases) {
+        const QList<CompatibilityIssue> issues = checkWith(c.sources, c.languages, c.lastSwitchFailed, c.environment);
+        ASSERT_EQ(issues.size(), static_cast<qsizetype>(c.expected.size())) << c.name;
+        for (size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_EQ(issues[qsizetype(i)].title, QString::fromLatin1(c.expected[i].title)) << c.name;
+            EXPECT_EQ(issues[qsizetype(i)].isBlocking, c.expected[i].blocking) << c.name;
+        }
+    }
+}
+
+TEST(OSCompatibility, VersionDetailNamesBothVersions)
+{
+    const QList<CompatibilityIssue> issues = checkWith({}, {}, false, {31, true, true});
+    ASSERT_FALSE(issues.isEmpty());
+    EXPECT_EQ(issues.first(), (CompatibilityIssue{QStringLiteral("Untested macOS version"),
+                                                   QStringLiteral("macOS 31 is newer than the validated macOS 26."),
+                                                   false}));
+}
+
+TEST(OSCompatibility, EnvironmentComesFromThePlatform)
+{
+    SimPlatform sim;
+    OSCompatibility::Environment env = OSCompatibility::environment(sim.platform());
+    EXPECT_EQ(env.majorVersion, 26);
+    EXPECT_TRUE(env.frontApplicationObservable);
+    EXPECT_TRUE(env.inputFrameworkReachable);
+
+    sim.setOperatingSystem({QStringLiteral("OS"), QStringLiteral("Debian GNU/Linux 12 (bookworm)"), std::nullopt});
+    sim.setFrontApplicationObservable(false);
+    sim.setInputFrameworkReachable(false);
+    env = OSCompatibility::environment(sim.platform());
+    EXPECT_EQ(env.majorVersion, std::nullopt);
+    EXPECT_FALSE(env.frontApplicationObservable);
+    EXPECT_FALSE(env.inputFrameworkReachable);
+}
+
+TEST(BannerContent, TextsComeFromTheTableByIssueKind)
+{
+    const auto issue = [](const char* title, const char* detail = "English detail.") {
+        return CompatibilityIssue{QString::fromLatin1(title), QString::fromLatin1(detail), false};
+    };
+    using Content = CompatibilityBannerWindow::Content;
+
+    EXPECT_EQ(CompatibilityBannerWindow::content({}), (Content{qtTrId("banner.title"), QString()}));
+
+    const Content one = CompatibilityBannerWindow::content({issue("Not enough input sources")});
+    EXPECT_EQ(one, (Content{qtTrId("banner.sources_title"), qtTrId("banner.sources_detail")}));
+    EXPECT_NE(one.title, QStringLiteral("banner.sources_title")) << "the texts table is installed";
+
+    const Content version = CompatibilityBannerWindow::content({issue("Untested macOS version")}, 27);
+    EXPECT_EQ(version.detail, qtTrId("banner.untested_os_detail").arg(27));
+    EXPECT_TRUE(version.detail.contains(QLatin1String("27")));
+
+    const Content other = CompatibilityBannerWindow::content({issue("Something new", "Its own words.")});
+    EXPECT_EQ(other, (Content{QStringLiteral("Something new"), QStringLiteral("Its own words.")}));
+
+    const Content three = CompatibilityBannerWindow::content(
+        {issue("Not enough input sources"), issue("No English input source"), issue("Input framework not reachable")});
+    EXPECT_EQ(three.title, qtTrId("banner.title"));
+    EXPECT_EQ(three.detail,
+              qtTrId("banner.sources_title") + QStringLiteral(": ") + qtTrId("banner.sources_detail")
+                  + QLatin1Char('\n') + qtTrId("banner.english_title") + QStringLiteral(": ")
+                  + qtTrId("banner.english_detail") + QLatin1Char('\n')
+                  + qtTrId("banner.no_input_framework_title") + QStringLiteral(": ")
+                  + qtTrId("banner.no_input_framework_detail"));
+}

@@ -1,0 +1,204 @@
+#include "Switching/SpotlightWatcher.h"
+
+#include "Platform/Sim/SimPlatform.h"
+#include "Support/StepWorkQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+using namespace orvane;
+using namespace orvane::sim;
+using namespace orvane::test;
+
+namespace {
+
+constexpr std::int32_t kLauncherPID = 50;
+
+// The simulated window list, counting how often it is read.
+class CountingWindows final : public WindowList {
+public:
+    explicit CountingWindows(WindowList& inner) : m_inner(inner) {}
+    std::optional<QList<WindowInfo>> onScreenWindows() override
+    {
+        ++reads;
+        return m_inner.onScreenWindows();
+    }
+    int reads = 0;
+
+private:
+    WindowList& m_inner;
+};
+
+WindowInfo window(QVariant owner, QVariant alpha = {})
+{
+    return WindowInfo{std::move(owner), std::move(alpha)};
+}
+
+struct Watcher : ::testing::Test {
+    Watcher()
+    {
+        auto stepping = std::make_unique<StepWorkQueue>();
+        queue = stepping.get();
+        watcher = std::make_unique<SpotlightWatcher>(sim.clock(), sim.scheduler(), sim, windows, std::move(stepping));
+        watcher->onShow = [this] { events.push_back({true, sim.clock().elapsed()}); };
+        watcher->onHide = [this] { events.push_back({false, sim.clock().elapsed()}); };
+    }
+
+    void launcherRuns(std::int32_t pid = kLauncherPID)
+    {
+        sim.addRunningApp(RunningApp{kSpotlightBundleID, QStringLiteral("Launcher"), pid, {}, {}});
+    }
+    void showLauncher(std::int32_t pid = kLauncherPID) { sim.setWindows(QList<WindowInfo>{window(pid, 1.0)}); }
+    void hideLauncher() { sim.setWindows(QList<WindowInfo>{}); }
+
+    // Moves time on, running each scan as soon as it was asked for.
+    void advance(double seconds)
+    {
+        const double end = sim.clock().elapsed() + seconds;
+        while (sim.clock().elapsed() + 1e-9 < end) {
+            sim.advance(std::min(0.05, end - sim.clock().elapsed()));
+            queue->runAll();
+            sim.runDue();
+        }
+    }
+
+    struct Event {
+        bool shown;
+        double at;
+        bool operator==(const Event&) const = default;
+    };
+
+    SimPlatform sim;
+    CountingWindows windows{sim};
+    StepWorkQueue* queue = nullptr;
+    std::unique_ptr<SpotlightWatcher> watcher;
+    std::vector<Event> events;
+};
+
+} // namespace
+
+TEST(SpotlightWindow, OwnerMustMatchAndAlphaMustNotBeZero)
+{
+    struct Case {
+        const char* name;
+        WindowInfo window;
+        bool visible;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"opaque window of the launcher", window(kLauncherPID, 1.0), true},
+        {"no alpha entry", window(kLauncherPID), true},
+        {"alpha is text", window(kLauncherPID, QStringLiteral("0")), true},
+        {"half transparent", window(kLauncherPID, 0.5), true},
+        {"alpha zero", window(kLauncherPID, 0.0), false},
+        {"alpha zero as an integer", window(kLauncherPID, 0), false},
+        {"alpha negative", window(kLauncherPID, -0.1), false},
+        {"alpha not a number", window(kLauncherPID, nan), false},
+        {"another process", window(kLauncherPID + 1, 1.0), false},
+        {"no owner", window(QVariant(), 1.0), false},
+        {"owner is text", window(QStringLiteral("50"), 1.0), false},
+        {"owner is a boolean", window(true, 1.0), false},
+        {"owner as a 64-bit number", window(qlonglong(kLauncherPID), 1.0), true},
+        {"owner as a fraction", window(50.7, 1.0), true},
+        {"owner far out of range", window(qulonglong(std::numeric_limits<qulonglong>::max()), 1.0), false},
+        {"owner infinite", window(std::numeric_limits<double>::infinity(), 1.0), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SpotlightWatcher::isSpotlightVisible(kLauncherPID, c.window), c.visible) << c.name;
+}
+
+TEST_F(Watcher, LauncherNotRunningMeansNoScanAndNoCallbacks)
+{
+    sim.setWindows(QList<WindowInfo>{window(0, 1.0)}); // a window "owned" by pid 0 must not count
+    watcher->start();
+    advance(2.0);
+    EXPECT_EQ(windows.reads, 0);
+    EXPECT_FALSE(watcher->isVisible());
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(Watcher, ShowAndHideAreSeenOnTheNextTick)
+{
+    launcherRuns();
+    watcher->start();
+    watcher->start(); // a second start adds no second timer
+    advance(0.25);
+    showLauncher();
+    advance(0.3);
+    hideLauncher();
+    advance(0.2);
+    EXPECT_EQ(events, (std::vector<Event>{{true, 0.3}, {false, 0.6}}));
+    EXPECT_EQ(queue->submitted(), 7) << "one scan per tick, ten ticks a second";
+}
+
+TEST_F(Watcher, AlreadyVisibleAtStartIsReportedOnTheFirstScan)
+{
+    launcherRuns();
+    showLauncher();
+    watcher->start();
+    advance(0.5);
+    EXPECT_EQ(events, (std::vector<Event>{{true, 0.1}}));
+}
+
+TEST_F(Watcher, WindowListThatCannotAnswerMeansNotVisible)
+{
+    launcherRuns();
+    showLauncher();
+    watcher->start();
+    advance(0.1);
+    sim.setWindows(std::nullopt);
+    advance(0.1);
+    EXPECT_EQ(events, (std::vector<Event>{{true, 0.1}, {false, 0.2}}));
+}
+
+TEST_F(Watcher, FoundProcessIdIsTrustedForFiveSecondsAndAMissingOneIsLookedUpEachTick)
+{
+    watcher->start();
+    advance(0.3);
+    launcherRuns(); // starts between ticks: found on the very next one
+    showLauncher();
+    advance(0.1);
+    ASSERT_EQ(events, (std::vector<Event>{{true, 0.4}}));
+
+    // The launcher restarts under another pid: the old one is still trusted
+    // until five seconds after it was looked up (at 0.4).
+    sim.removeRunningApp(kLauncherPID);
+    launcherRuns(kLauncherPID + 1);
+    showLauncher(kLauncherPID + 1);
+    advance(0.1);
+    EXPECT_EQ(events.back(), (Event{false, 0.5}));
+    advance(5.0);
+    EXPECT_EQ(events, (std::vector<Event>{{true, 0.4}, {false, 0.5}, {true, 5.4}}));
+}
+
+TEST_F(Watcher, TicksWhileAScanRunsAreSkipped)
+{
+    launcherRuns();
+    showLauncher();
+    watcher->start();
+    sim.advance(0.35); // ticks at 0.1, 0.2 and 0.3; the first scan never finishes
+    EXPECT_EQ(queue->submitted(), 1);
+    EXPECT_TRUE(watcher->isChecking());
+    queue->runAll();
+    sim.runDue();
+    EXPECT_FALSE(watcher->isChecking());
+    EXPECT_EQ(events, (std::vector<Event>{{true, 0.35}}));
+    sim.advance(0.05);
+    EXPECT_EQ(queue->submitted(), 2) << "the tick after the scan finished starts the next";
+}
+
+TEST_F(Watcher, ResultArrivingAfterTheWatcherIsGoneIsDropped)
+{
+    launcherRuns();
+    showLauncher();
+    watcher->start();
+    sim.advance(0.1);
+    queue->runAll(); // the result is now posted, not yet delivered
+    queue = nullptr; // goes with the watcher
+    watcher.reset();
+    sim.advance(1.0);
+    EXPECT_TRUE(events.empty());
+}
