@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 namespace orvane {
 
@@ -27,6 +29,15 @@ struct AppConfig {
     QMap<QString, QString> lastSources;   // bundle id -> last source id
 
     bool operator==(const AppConfig&) const = default;
+
+    // The file form. Reading is tolerant of missing keys and nulls (they take
+    // the "missing" defaults below, which differ from a fresh store's for
+    // onboardingDone and schemaVersion) and of unknown keys (ignored), but a
+    // present key of the wrong type makes the whole document unreadable:
+    // nothing is returned and `error` says why.
+    static std::optional<AppConfig> decode(const QByteArray& bytes, QString* error = nullptr);
+    // All twelve keys, pretty-printed, every object's keys sorted, UTF-8.
+    QByteArray encode() const;
 };
 
 namespace roles {
