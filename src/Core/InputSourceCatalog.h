@@ -27,6 +27,7 @@ public:
     std::optional<SourceInfo> detectEnglish() const;
 
     TextInputSources& service() const { return m_service; }
+    SystemInfo& system() const { return m_system; }
 
     static inline const QString kEnglishLayoutID = QStringLiteral("com.apple.keylayout.ABC");
 
