@@ -1,5 +1,7 @@
 #include "App/AppDelegate.h"
 
+#include "Activation/KerrowEngine.h"
+
 namespace orvane {
 
 AppDelegate::AppDelegate(Platform platform, Options options)
@@ -31,7 +33,7 @@ SwitchCoordinator& AppDelegate::coordinator()
     if (!m_coordinator) {
         std::unique_ptr<SwitchEngine> engine = m_options.makeEngine
             ? m_options.makeEngine(m_platform)
-            : std::make_unique<TISEngine>(m_platform.sources);
+            : std::make_unique<KerrowEngine>();
         m_coordinator = std::make_unique<SwitchCoordinator>(catalog(), store(), std::move(engine), *m_logger,
                                                             m_platform);
     }

@@ -25,8 +25,9 @@ public:
         std::FILE* echo = stdout;
         // The configuration the in-memory store starts from.
         AppConfig initialConfig;
-        // Builds the engine the coordinator selects with; by default the
-        // public selection call of the platform.
+        // Builds the engine the coordinator selects with; by default
+        // KerrowEngine, through the text-services port of the key-focus
+        // process.
         std::function<std::unique_ptr<SwitchEngine>(Platform)> makeEngine;
     };
 

@@ -14,6 +14,7 @@ namespace orvane {
 
 namespace {
 
+using sim::PortBehaviour;
 using sim::SelectionBehaviour;
 using sim::SimPlatform;
 using sim::SimSource;
@@ -132,7 +133,10 @@ QString required(const std::optional<QString>& value, const QString& key)
 
 class Player {
 public:
-    Player(QString logPath, std::FILE* echo) : m_logPath(std::move(logPath)), m_echo(echo) {}
+    Player(QString logPath, std::FILE* echo) : m_logPath(std::move(logPath)), m_echo(echo)
+    {
+        m_sim.installTextServices();
+    }
 
     QStringList lines;
 
@@ -159,6 +163,10 @@ public:
             return config(args);
         if (command == QLatin1String("next-selection"))
             return nextSelection(args);
+        if (command == QLatin1String("next-port"))
+            return nextPort(args);
+        if (command == QLatin1String("port"))
+            return port(args);
         if (command == QLatin1String("secure")) {
             expectCount(args, 1, QStringLiteral("secure on|off"));
             m_sim.setSecureInput(parseOnOff(args[0]));
@@ -168,6 +176,8 @@ public:
             return event([&] { m_sim.bringToFront(pidOf(single(args, QStringLiteral("activate BUNDLE")))); });
         if (command == QLatin1String("front"))
             return event([&] { front(single(args, QStringLiteral("front BUNDLE|none"))); });
+        if (command == QLatin1String("focus"))
+            return event([&] { m_sim.setKeyFocus(pidOrNone(single(args, QStringLiteral("focus BUNDLE|none")))); });
         if (command == QLatin1String("select"))
             return event([&] { userSelects(single(args, QStringLiteral("select SOURCE"))); });
         if (command == QLatin1String("wait"))
@@ -229,6 +239,13 @@ private:
         if (!app)
             fail(QStringLiteral("no running application \"%1\" (declare it with app)").arg(bundleID));
         return app->pid;
+    }
+
+    std::optional<std::int32_t> pidOrNone(const QString& bundleID) const
+    {
+        if (bundleID == QLatin1String("none"))
+            return std::nullopt;
+        return pidOf(bundleID);
     }
 
     void advanceTo(double seconds)
@@ -435,6 +452,52 @@ private:
             }
         }
         m_sim.pushSelectionBehaviour(behaviour);
+    }
+
+    void port(const QStringList& args)
+    {
+        if (args.size() != 2)
+            fail(QStringLiteral("usage: port BUNDLE on|off"));
+        m_sim.setPortPresent(pidOf(args[0]), parseOnOff(args[1]));
+    }
+
+    void nextPort(const QStringList& args)
+    {
+        PortBehaviour behaviour;
+        std::int32_t times = 1;
+        for (const QString& word : args) {
+            const auto [key, value] = option(word);
+            if (key == QLatin1String("accept") && !value) {
+                behaviour.reply = PortBehaviour::Reply::Accept;
+            } else if (key == QLatin1String("reject")) {
+                behaviour.reply = PortBehaviour::Reply::Reject;
+                behaviour.code = parseInt32(required(value, key));
+            } else if (key == QLatin1String("malformed")) {
+                behaviour.reply = PortBehaviour::Reply::Malformed;
+                if (value)
+                    behaviour.body = value->toUtf8();
+            } else if (key == QLatin1String("noreply") && !value) {
+                behaviour.reply = PortBehaviour::Reply::None;
+            } else if (key == QLatin1String("transport")) {
+                behaviour.reply = PortBehaviour::Reply::TransportFailure;
+                behaviour.code = parseInt32(required(value, key));
+            } else if (key == QLatin1String("binary") && !value) {
+                behaviour.binary = true;
+            } else if (key == QLatin1String("delay")) {
+                behaviour.delay = parseSeconds(required(value, key));
+            } else if (key == QLatin1String("focus")) {
+                behaviour.moveFocus = true;
+                behaviour.focusTo = pidOrNone(required(value, key));
+            } else if (key == QLatin1String("times")) {
+                times = parseInt32(required(value, key));
+                if (times < 1)
+                    fail(QStringLiteral("times must be 1 or more, got %1").arg(times));
+            } else {
+                fail(QStringLiteral("unknown next-port option \"%1\"").arg(word));
+            }
+        }
+        for (std::int32_t i = 0; i < times; ++i)
+            m_sim.pushPortBehaviour(behaviour);
     }
 
     SimPlatform m_sim;

@@ -19,6 +19,7 @@ struct Delegate : ::testing::Test {
         sim.setCurrentSource(US);
         sim.addRunningApp({QStringLiteral("org.example.Chat"), QStringLiteral("Chat"), 102, {}, {}});
         sim.addRunningApp({QString::fromLatin1(kOwnBundleID), QStringLiteral("Orvane"), 100, {}, {}});
+        sim.installTextServices();
         AppDelegate::Options options;
         options.logPath = QStringLiteral("/dev/null");
         options.echo = nullptr;
@@ -58,6 +59,7 @@ TEST_F(Delegate, IntakeLogsEveryActivationAndHandsOnAllButItsOwn)
 
 TEST_F(Delegate, NoticesWithoutAnApplicationOrBundleAreIgnored)
 {
+    sim.setFrontmost(102); // the notice for Chat follows Chat coming to the front
     sim.postActivation(ActivationNotice{});
     sim.postActivation(ActivationNotice{RunningApp{std::nullopt, QStringLiteral("Anon"), 7, {}, {}}});
     sim.postActivation(ActivationNotice{RunningApp{QStringLiteral("org.example.Chat"), std::nullopt, 102, {}, {}}});

@@ -50,6 +50,11 @@ TEST(Scenarios, MalformedFilesNameTheLine)
         {"select nothing\n", "t.scn:1: unknown source \"nothing\""},
         {"next-selection status=x\n", "t.scn:1: expected a whole number, got \"x\""},
         {"config rule a\n", "t.scn:1: usage: config rule BUNDLE TARGET"},
+        {"next-port reject\n", "t.scn:1: option reject needs a value (reject=...)"},
+        {"next-port times=0\n", "t.scn:1: times must be 1 or more, got 0"},
+        {"next-port slowly\n", "t.scn:1: unknown next-port option \"slowly\""},
+        {"app a\nport a maybe\n", "t.scn:2: expected on or off, got \"maybe\""},
+        {"next-port focus=b\n", "t.scn:1: no running application \"b\" (declare it with app)"},
     };
     for (const Case& c : cases) {
         const ScenarioRunner::Result result = ScenarioRunner::run(QString::fromUtf8(c.text), QStringLiteral("t.scn"));

@@ -42,7 +42,25 @@ private:
 };
 
 SimPlatform::SimPlatform() = default;
-SimPlatform::~SimPlatform() = default;
+
+SimPlatform::~SimPlatform()
+{
+    privateservices::uninstall(m_textServices);
+}
+
+void SimPlatform::installTextServices(std::initializer_list<const char*> names)
+{
+    privateservices::install(m_textServices, names);
+}
+
+SourceRef SimPlatform::sourceWithID(const QString& id) const
+{
+    for (const auto& handle : m_sources) {
+        if (handle->spec().id == id)
+            return handle;
+    }
+    return nullptr;
+}
 
 Platform SimPlatform::platform()
 {
@@ -376,6 +394,8 @@ void SimPlatform::removeRunningApp(std::int32_t pid)
     m_running.removeIf([pid](const RunningApp& app) { return app.pid == pid; });
     if (m_frontPid == pid)
         m_frontPid.reset();
+    if (m_keyFocus == pid)
+        m_keyFocus.reset();
 }
 
 void SimPlatform::addInstalledApp(const QString& bundleID, const QString& name, const QString& location)
@@ -393,6 +413,7 @@ void SimPlatform::setWindows(std::optional<QList<WindowInfo>> windows)
 void SimPlatform::setFrontmost(std::optional<std::int32_t> pid)
 {
     m_frontPid = pid;
+    m_keyFocus = pid;
 }
 
 void SimPlatform::bringToFront(std::int32_t pid)
@@ -401,6 +422,7 @@ void SimPlatform::bringToFront(std::int32_t pid)
     if (!app)
         return;
     m_frontPid = pid;
+    m_keyFocus = pid;
     postActivation(ActivationNotice{app});
 }
 

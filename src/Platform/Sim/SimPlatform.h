@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Platform.h"
+#include "Platform/Sim/SimTextServices.h"
 #include "Platform/Sim/SimTime.h"
 
 #include <QHash>
@@ -85,6 +86,16 @@ public:
     // system cannot answer.
     virtual void setWindows(std::optional<QList<WindowInfo>> windows) = 0;
 
+    // Keyboard focus follows the front application; this moves it alone, as
+    // a panel of another process taking the keyboard would.
+    virtual void setKeyFocus(std::optional<std::int32_t> pid) = 0;
+    virtual std::optional<std::int32_t> keyFocus() const = 0;
+    // Text-services ports: every running application has one unless made
+    // absent. Behaviours are queued, one per request that reaches a port.
+    virtual void setPortPresent(std::int32_t pid, bool present) = 0;
+    virtual void pushPortBehaviour(const PortBehaviour& behaviour) = 0;
+    virtual QList<PortRequest> portRequests() const = 0;
+
     // Session.
     virtual void setPreferredLanguages(const QStringList& languages) = 0;
     virtual void setSecureInput(bool on) = 0;
@@ -127,6 +138,14 @@ public:
     ~SimPlatform() override;
 
     Platform platform();
+    // Makes this desktop the one behind the private text-services entry
+    // points and registers `names` among them; undone on destruction.
+    void installTextServices(std::initializer_list<const char*> names = {privateservices::kKeyFocusProcess,
+                                                                         privateservices::kPerProcessRemotePort,
+                                                                         privateservices::kCreateFlattenedSource});
+    SimTextServices& textServices() { return m_textServices; }
+    // Any source the service knows, enabled or not; null when none has `id`.
+    SourceRef sourceWithID(const QString& id) const;
     SimClock& clock() { return m_clock; }
     SimScheduler& scheduler() { return m_scheduler; }
     SimControl& control() { return *this; }
@@ -201,6 +220,11 @@ public:
     std::optional<RunningApp> runningApp(std::int32_t pid) const override;
     std::optional<RunningApp> runningAppByBundle(const QString& bundleID) const override;
     void setWindows(std::optional<QList<WindowInfo>> windows) override;
+    void setKeyFocus(std::optional<std::int32_t> pid) override { m_keyFocus = pid; }
+    std::optional<std::int32_t> keyFocus() const override { return m_keyFocus; }
+    void setPortPresent(std::int32_t pid, bool present) override { m_textServices.setPortPresent(pid, present); }
+    void pushPortBehaviour(const PortBehaviour& behaviour) override { m_textServices.pushBehaviour(behaviour); }
+    QList<PortRequest> portRequests() const override { return m_textServices.requests(); }
     void setPreferredLanguages(const QStringList& languages) override { m_languages = languages; }
     void setSecureInput(bool on) override { m_secureInput = on; }
     void setOwnBundleID(std::optional<QString> id) override { m_ownBundleID = std::move(id); }
@@ -246,6 +270,8 @@ private:
 
     QList<RunningApp> m_running;
     std::optional<std::int32_t> m_frontPid;
+    std::optional<std::int32_t> m_keyFocus;
+    SimTextServices m_textServices{*this};
     // The installed-application scan may run on another thread.
     mutable std::mutex m_installedMutex;
     QList<InstalledApp> m_installed;
