@@ -9,6 +9,10 @@ ORVANE_BUILD_PACKAGES=(
 ORVANE_TEST_PACKAGES=(
   libgtest-dev libgmock-dev googletest
 )
+# Only for the release (benchmarks) and fuzz presets; scripts/test needs none.
+ORVANE_TOOL_PACKAGES=(
+  libbenchmark-dev clang libclang-rt-dev
+)
 
 # Installs what is missing: as root with apt-get, otherwise prints the exact
 # command and stops.
