@@ -1,8 +1,56 @@
 #include "App/AppDelegate.h"
 
 #include "Activation/KerrowEngine.h"
+#include "App/CompatibilityBannerWindow.h"
+#include "App/OSCompatibility.h"
+#include "Core/Paths.h"
+#include "Switching/SecureInput.h"
+
+#include <QDir>
 
 namespace orvane {
+
+namespace {
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// A text in double quotes, escaped as a debugging description would, so
+// that whatever the configuration holds stays on one log line.
+QString quoted(const QString& text)
+{
+    QString out = QStringLiteral("\"");
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '"': out += QStringLiteral("\\\""); break;
+        case '\\': out += QStringLiteral("\\\\"); break;
+        case '\n': out += QStringLiteral("\\n"); break;
+        case '\r': out += QStringLiteral("\\r"); break;
+        case '\t': out += QStringLiteral("\\t"); break;
+        default:
+            if (c.category() == QChar::Other_Control)
+                out += QStringLiteral("\\u{%1}").arg(c.unicode(), 0, 16);
+            else
+                out += c;
+        }
+    }
+    return out + QLatin1Char('"');
+}
+
+// ["key": "value", ...], or [:] when empty.
+QString mappingText(const QMap<QString, QString>& mapping)
+{
+    if (mapping.isEmpty())
+        return QStringLiteral("[:]");
+    QStringList entries;
+    for (auto it = mapping.constBegin(); it != mapping.constEnd(); ++it)
+        entries.append(quoted(it.key()) + QStringLiteral(": ") + quoted(it.value()));
+    return QLatin1Char('[') + entries.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+} // namespace
 
 AppDelegate::AppDelegate(Platform platform, Options options)
     : m_platform(platform)
@@ -10,9 +58,14 @@ AppDelegate::AppDelegate(Platform platform, Options options)
     , m_logger(std::make_unique<Logger>(platform.clock, m_options.logPath, m_options.echo))
     , m_self(std::make_shared<AppDelegate*>(this))
 {
+    m_shell = m_options.makeShell ? m_options.makeShell(*this) : std::make_unique<HeadlessShell>(*m_logger);
 }
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate()
+{
+    // Nothing posted earlier may reach a half-destroyed delegate.
+    m_self.reset();
+}
 
 InputSourceCatalog& AppDelegate::catalog()
 {
@@ -40,9 +93,89 @@ SwitchCoordinator& AppDelegate::coordinator()
     return *m_coordinator;
 }
 
-void AppDelegate::start()
+SpotlightWatcher& AppDelegate::spotlightWatcher()
 {
-    std::weak_ptr<AppDelegate*> weak = m_self;
+    if (!m_spotlightWatcher) {
+        std::unique_ptr<WorkQueue> queue = m_options.makeScanQueue
+            ? m_options.makeScanQueue()
+            : std::make_unique<SerialWorkQueue>(SpotlightWatcher::kQueueLabel);
+        m_spotlightWatcher = std::make_unique<SpotlightWatcher>(m_platform, std::move(queue));
+    }
+    return *m_spotlightWatcher;
+}
+
+// --- Start-up ----------------------------------------------------------------
+
+void AppDelegate::applicationDidFinishLaunching(const LaunchContext& launch)
+{
+    m_shell->setupStatusItem();
+    registerNotifications();
+
+    std::weak_ptr<AppDelegate*> weak = weakSelf();
+    Scheduler& scheduler = m_platform.scheduler;
+    coordinator().onSwitch = [weak, &scheduler](const SwitchRecord& record) {
+        const auto self = weak.lock();
+        if (!self)
+            return;
+        (*self)->m_switchHistory.append(record);
+        scheduler.post([weak] {
+            if (const auto later = weak.lock())
+                (*later)->refresh();
+        });
+    };
+
+    const bool sandboxed = launch.environment.contains(kSandboxVariable);
+    m_logger->log(QStringLiteral("started build=") + QStringLiteral("direct") + QStringLiteral(" sandboxed=")
+                  + boolText(sandboxed) + QStringLiteral(" supportsElectron=") + QStringLiteral("true")
+                  + QStringLiteral(" config=") + configPath());
+    m_logger->log(QStringLiteral("rules=") + QString::number(store().config().rules.size())
+                  + QStringLiteral(" sources=") + mappingText(store().config().sources));
+
+    refresh();
+
+    SpotlightWatcher& watcher = spotlightWatcher();
+    watcher.onShow = [weak] {
+        if (const auto self = weak.lock())
+            (*self)->spotlightDidShow();
+    };
+    watcher.onHide = [weak] {
+        if (const auto self = weak.lock())
+            (*self)->spotlightDidHide();
+    };
+    watcher.start();
+
+    // Whole arguments only: "--settings=x" or "--onboardingx" are not flags.
+    const QStringList& args = launch.arguments;
+    bool onboardingShown = false;
+    if (args.contains(kOnboardingFlag) || !store().config().onboardingDone) {
+        // Without a display the onboarding cannot run; onboardingDone stays
+        // false, so the first start with a display shows it, and the check
+        // below runs now instead of after an onboarding that never ends.
+        onboardingShown = showOnboarding();
+    } else if (args.contains(kSettingsFlag)) {
+        showSettings();
+    }
+
+    if (args.contains(kCompatBannerFlag)) {
+        m_logger->log(QStringLiteral("sample compatibility banner (--compat-banner)"));
+        const CompatibilityBannerWindow::Content content = CompatibilityBannerWindow::content(
+            {CompatibilityIssue{QStringLiteral("Untested macOS version"), QString(), false}},
+            m_platform.system.operatingSystem().majorVersion);
+        showBanner(content.title, content.detail);
+    } else if (!onboardingShown) {
+        runCompatibilityCheck();
+    }
+}
+
+QString AppDelegate::configPath() const
+{
+    return m_options.configPath.isEmpty() ? QDir(supportFolder()).filePath(QStringLiteral("config.json"))
+                                          : m_options.configPath;
+}
+
+void AppDelegate::registerNotifications()
+{
+    std::weak_ptr<AppDelegate*> weak = weakSelf();
     m_platform.workspace.addActivationHandler([weak](const ActivationNotice& notice) {
         if (const auto self = weak.lock())
             (*self)->appActivated(notice);
@@ -58,6 +191,13 @@ void AppDelegate::start()
             (*self)->catalog().reload();
     });
 }
+
+void AppDelegate::refresh()
+{
+    m_shell->refresh();
+}
+
+// --- Activation intake and manual changes --------------------------------------
 
 void AppDelegate::appActivated(const ActivationNotice& notice)
 {
@@ -82,6 +222,105 @@ void AppDelegate::selectedSourceChanged()
     if (!current)
         return;
     m_logger->log(QStringLiteral("sourceChanged -> %1").arg(current->id));
+    refresh();
+}
+
+// --- Launcher overlay ------------------------------------------------------------
+
+void AppDelegate::spotlightDidShow()
+{
+    m_spotlightIsVisible = true;
+    const std::optional<QString> own = m_platform.system.ownBundleID();
+    const std::optional<RunningApp> front = m_platform.workspace.frontmostApplication();
+    if (front && front->bundleID && (!own || *own != *front->bundleID))
+        m_bundleBeforeSpotlight = *front->bundleID;
+
+    const AppConfig& config = store().config();
+    const auto rule = config.rules.constFind(kSpotlightBundleID);
+    if (config.enabled && rule != config.rules.constEnd()) {
+        const std::optional<QString> target = store().resolveTarget(*rule);
+        if (target && catalog().find(*target)) {
+            m_didSwitchForSpotlight = true;
+            m_ignoreLearningUntil = m_platform.clock.now().addMSecs(1000);
+            m_logger->log(QStringLiteral("spotlight shown target=%1").arg(*target));
+            coordinator().handleActivation(kSpotlightBundleID, QStringLiteral("Spotlight"), own);
+            return;
+        }
+    }
+    m_didSwitchForSpotlight = false;
+}
+
+void AppDelegate::spotlightDidHide()
+{
+    m_spotlightIsVisible = false;
+    if (m_didSwitchForSpotlight && m_bundleBeforeSpotlight) {
+        const QString before = *m_bundleBeforeSpotlight;
+        const std::optional<QString> own = m_platform.system.ownBundleID();
+        if (!own || *own != before) {
+            const std::optional<RunningApp> front = m_platform.workspace.frontmostApplication();
+            if (store().config().enabled && front && front->bundleID == before) {
+                m_ignoreLearningUntil = m_platform.clock.now().addMSecs(1000);
+                m_logger->log(QStringLiteral("spotlight hidden restore=%1").arg(before));
+                coordinator().handleActivation(before, std::nullopt, own);
+            }
+        }
+    }
+    m_bundleBeforeSpotlight.reset();
+    m_didSwitchForSpotlight = false;
+}
+
+// --- Windows and the banner -------------------------------------------------------
+
+void AppDelegate::showSettings()
+{
+    // The window must see sources enabled since the last reload.
+    catalog().reload();
+    if (!m_settingsWindowController)
+        m_settingsWindowController = m_shell->makeSettingsWindow();
+    if (m_settingsWindowController)
+        m_settingsWindowController->show();
+}
+
+bool AppDelegate::showOnboarding()
+{
+    m_onboardingWindowController = m_shell->makeOnboardingWindow();
+    if (!m_onboardingWindowController)
+        return false;
+    m_onboardingWindowController->show();
+    return true;
+}
+
+void AppDelegate::runCompatibilityCheck()
+{
+    const std::optional<SwitchRecord> last = m_switchHistory.last();
+    const bool lastSwitchFailed = last && !last->ok;
+    const QList<CompatibilityIssue> issues
+        = OSCompatibility::check(catalog(), lastSwitchFailed, OSCompatibility::environment(m_platform));
+    if (issues.isEmpty())
+        return;
+    const CompatibilityBannerWindow::Content content
+        = CompatibilityBannerWindow::content(issues, m_platform.system.operatingSystem().majorVersion);
+    showBanner(content.title, content.detail);
+}
+
+void AppDelegate::showBanner(const QString& title, const QString& detail)
+{
+    if (m_compatibilityBannerWindow)
+        m_compatibilityBannerWindow->close();
+    std::weak_ptr<AppDelegate*> weak = weakSelf();
+    m_compatibilityBannerWindow = m_shell->makeBanner(title, detail, [weak] {
+        const auto self = weak.lock();
+        if (!self)
+            return;
+        AppDelegate& delegate = **self;
+        // The banner is forgotten now but destroyed on a later turn: this
+        // runs inside its own button handler.
+        std::shared_ptr<ShellWindow> retired(delegate.m_compatibilityBannerWindow.release());
+        delegate.m_platform.scheduler.post([retired] {});
+        delegate.showSettings();
+    });
+    if (m_compatibilityBannerWindow)
+        m_compatibilityBannerWindow->show();
 }
 
 } // namespace orvane

@@ -1,12 +1,18 @@
 #pragma once
 
+#include "App/Shell.h"
 #include "Core/AppConfig.h"
 #include "Core/InputSourceCatalog.h"
 #include "Core/Logger.h"
 #include "Core/RuleStore.h"
 #include "Platform/Platform.h"
+#include "Platform/WorkQueue.h"
+#include "Switching/LearningPolicy.h"
+#include "Switching/SpotlightWatcher.h"
 #include "Switching/SwitchCoordinator.h"
+#include "Switching/SwitchHistory.h"
 
+#include <QProcessEnvironment>
 #include <QStringList>
 
 #include <memory>
@@ -14,8 +20,16 @@
 
 namespace orvane {
 
-// The single owner and wiring point. The catalog, the store and the
-// coordinator are built on first use and live until the process ends.
+// What the process was started with.
+struct LaunchContext {
+    // Every argument, the program path included.
+    QStringList arguments;
+    QProcessEnvironment environment;
+};
+
+// The single owner and wiring point. The catalog, the store, the
+// coordinator and the launcher watcher are built on first use; everything
+// lives until the process ends. Main thread only.
 class AppDelegate : NonCopyable {
 public:
     struct Options {
@@ -29,36 +43,97 @@ public:
         // KerrowEngine, through the text-services port of the key-focus
         // process.
         std::function<std::unique_ptr<SwitchEngine>(Platform)> makeEngine;
+        // Builds what shows things; by default nothing is shown (headless).
+        std::function<std::unique_ptr<Shell>(AppDelegate&)> makeShell;
+        // Builds the queue the launcher scans run on; by default a worker
+        // thread of its own.
+        std::function<std::unique_ptr<WorkQueue>()> makeScanQueue;
+        // This build's version and build number, as the report names them.
+        std::optional<QString> version;
+        std::optional<QString> build;
+        // Where the configuration document lives; empty means the default
+        // location in the support folder.
+        QString configPath;
     };
+
+    static inline const QString kSandboxVariable = QStringLiteral("APP_SANDBOX_CONTAINER_ID");
+    static inline const QString kOnboardingFlag = QStringLiteral("--onboarding");
+    static inline const QString kSettingsFlag = QStringLiteral("--settings");
+    static inline const QString kCompatBannerFlag = QStringLiteral("--compat-banner");
+    static inline const QString kHeadlessFlag = QStringLiteral("--headless");
+    static constexpr int kHistoryCapacity = 20;
+    static constexpr int kLearningThreshold = 2;
+    static constexpr double kLearningWindow = 120.0;
 
     AppDelegate(Platform platform, Options options);
     ~AppDelegate();
 
-    // Registers for activations and source changes.
-    void start();
+    // The start-up sequence: status item, notifications, switch history,
+    // the two start lines, the launcher watcher, then onboarding, settings
+    // or the compatibility check as the configuration and flags say.
+    void applicationDidFinishLaunching(const LaunchContext& launch);
 
     Logger& logger() { return *m_logger; }
     InputSourceCatalog& catalog();
     RuleStore& store();
     SwitchCoordinator& coordinator();
+    SpotlightWatcher& spotlightWatcher();
+    Shell& shell() { return *m_shell; }
     Platform platform() const { return m_platform; }
 
+    // Event handlers.
     void appActivated(const ActivationNotice& notice);
     void selectedSourceChanged();
 
+    // What the user can open or ask for.
+    void showSettings();
+    // False when the window could not be shown (no display).
+    bool showOnboarding();
+    void runCompatibilityCheck();
+    void showBanner(const QString& title, const QString& detail);
+    void refresh();
+
     const std::optional<QString>& lastActivationBundle() const { return m_lastActivationBundle; }
     QDateTime lastActivationAt() const { return m_lastActivationAt; }
+    const std::optional<QString>& bundleBeforeSpotlight() const { return m_bundleBeforeSpotlight; }
+    bool didSwitchForSpotlight() const { return m_didSwitchForSpotlight; }
+    bool spotlightIsVisible() const { return m_spotlightIsVisible; }
+    QDateTime ignoreLearningUntil() const { return m_ignoreLearningUntil; }
+    const SwitchHistory& switchHistory() const { return m_switchHistory; }
+    LearningPolicy& learningPolicy() { return m_learningPolicy; }
+    bool hasBanner() const { return m_compatibilityBannerWindow != nullptr; }
 
 private:
+    void registerNotifications();
+    QString configPath() const;
+    void spotlightDidShow();
+    void spotlightDidHide();
+    std::weak_ptr<AppDelegate*> weakSelf() const { return m_self; }
+
     Platform m_platform;
     Options m_options;
+    // Declared before the objects it makes so that it outlives them.
+    std::unique_ptr<Shell> m_shell;
+
     std::unique_ptr<Logger> m_logger;
     std::unique_ptr<InputSourceCatalog> m_catalog;
     std::unique_ptr<RuleStore> m_store;
     std::unique_ptr<SwitchCoordinator> m_coordinator;
+    std::unique_ptr<ShellWindow> m_settingsWindowController;
     std::optional<QString> m_lastActivationBundle;
     QDateTime m_lastActivationAt = distantPast();
-    // Platform callbacks hold this weakly and do nothing once it is gone.
+    std::unique_ptr<ShellWindow> m_onboardingWindowController;
+    std::unique_ptr<SpotlightWatcher> m_spotlightWatcher;
+    std::optional<QString> m_bundleBeforeSpotlight;
+    bool m_didSwitchForSpotlight = false;
+    bool m_spotlightIsVisible = false;
+    QDateTime m_ignoreLearningUntil = distantPast();
+    SwitchHistory m_switchHistory{kHistoryCapacity};
+    LearningPolicy m_learningPolicy{kLearningThreshold, kLearningWindow};
+    std::unique_ptr<ShellWindow> m_compatibilityBannerWindow;
+
+    // Callbacks that outlive a call hold this weakly and do nothing once the
+    // delegate is gone.
     std::shared_ptr<AppDelegate*> m_self;
 };
 

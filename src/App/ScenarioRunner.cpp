@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -79,6 +80,15 @@ bool parseOnOff(const QString& word)
     fail(QStringLiteral("expected on or off, got \"%1\"").arg(word));
 }
 
+double parseNumber(const QString& word)
+{
+    bool ok = false;
+    const double value = word.toDouble(&ok);
+    if (!ok)
+        fail(QStringLiteral("expected a number, got \"%1\"").arg(word));
+    return value;
+}
+
 double parseSeconds(const QString& word)
 {
     bool ok = false;
@@ -131,9 +141,102 @@ QString required(const std::optional<QString>& value, const QString& key)
     return *value;
 }
 
+// A window the simulated display "shows": each step is a log line.
+class ScenarioWindow final : public ShellWindow {
+public:
+    ScenarioWindow(Logger& logger, QString what) : m_logger(logger), m_what(std::move(what)) {}
+    void show() override { m_logger.log(QStringLiteral("show ") + m_what); }
+    void close() override { m_logger.log(QStringLiteral("close ") + m_what); }
+
+private:
+    Logger& m_logger;
+    QString m_what;
+};
+
+class ScenarioBanner;
+
+// The shell of a simulated desktop with a display: windows open (as log
+// lines) and the banner's buttons can be pressed by the scenario.
+class ScenarioShell final : public Shell {
+public:
+    explicit ScenarioShell(Logger& logger) : m_logger(logger) {}
+    void setupStatusItem() override {}
+    void refresh() override {}
+    std::unique_ptr<ShellWindow> makeOnboardingWindow() override
+    {
+        return std::make_unique<ScenarioWindow>(m_logger, QStringLiteral("onboarding window"));
+    }
+    std::unique_ptr<ShellWindow> makeSettingsWindow() override
+    {
+        return std::make_unique<ScenarioWindow>(m_logger, QStringLiteral("settings window"));
+    }
+    std::unique_ptr<ShellWindow> makeBanner(const QString& title, const QString& detail,
+                                            std::function<void()> onDiagnostics) override;
+
+    // The banner on screen, if any.
+    ScenarioBanner* openBanner() const { return m_openBanner; }
+    void setOpenBanner(ScenarioBanner* banner) { m_openBanner = banner; }
+
+private:
+    Logger& m_logger;
+    ScenarioBanner* m_openBanner = nullptr;
+};
+
+class ScenarioBanner final : public ShellWindow {
+public:
+    ScenarioBanner(ScenarioShell& shell, Logger& logger, QString title, QString detail,
+                   std::function<void()> onDiagnostics)
+        : m_shell(shell)
+        , m_logger(logger)
+        , m_title(std::move(title))
+        , m_detail(std::move(detail))
+        , m_onDiagnostics(std::move(onDiagnostics))
+    {
+    }
+    ~ScenarioBanner() override
+    {
+        if (m_shell.openBanner() == this)
+            m_shell.setOpenBanner(nullptr);
+    }
+    void show() override
+    {
+        HeadlessShell::logBanner(m_logger, m_title, m_detail);
+        m_shell.setOpenBanner(this);
+    }
+    void close() override
+    {
+        if (m_shell.openBanner() != this)
+            return;
+        m_logger.log(QStringLiteral("close banner"));
+        m_shell.setOpenBanner(nullptr);
+    }
+    // The diagnostics button: closes the banner, then calls back.
+    void pressDiagnostics()
+    {
+        close();
+        if (m_onDiagnostics)
+            m_onDiagnostics();
+    }
+
+private:
+    ScenarioShell& m_shell;
+    Logger& m_logger;
+    QString m_title;
+    QString m_detail;
+    std::function<void()> m_onDiagnostics;
+};
+
+std::unique_ptr<ShellWindow> ScenarioShell::makeBanner(const QString& title, const QString& detail,
+                                                       std::function<void()> onDiagnostics)
+{
+    return std::make_unique<ScenarioBanner>(*this, m_logger, title, detail, std::move(onDiagnostics));
+}
+
 class Player {
 public:
-    Player(QString logPath, std::FILE* echo) : m_logPath(std::move(logPath)), m_echo(echo)
+    // `folder` stands in for the support folder; it is written as
+    // ~/.config/Orvane in the output, so that logs read the same on every run.
+    Player(QString folder, std::FILE* echo) : m_folder(std::move(folder)), m_echo(echo)
     {
         m_sim.installTextServices();
     }
@@ -168,10 +271,38 @@ public:
         if (command == QLatin1String("port"))
             return port(args);
         if (command == QLatin1String("secure")) {
-            expectCount(args, 1, QStringLiteral("secure on|off"));
-            m_sim.setSecureInput(parseOnOff(args[0]));
+            const bool on = parseOnOff(single(args, QStringLiteral("secure on|off")));
+            return setupOrEvent([&] { m_sim.setSecureInput(on); });
+        }
+        if (command == QLatin1String("window-manager")) {
+            const bool on = parseOnOff(single(args, QStringLiteral("window-manager on|off")));
+            return setupOrEvent([&] { m_sim.setFrontApplicationObservable(on); });
+        }
+        if (command == QLatin1String("input-framework")) {
+            const bool on = parseOnOff(single(args, QStringLiteral("input-framework on|off")));
+            return setupOrEvent([&] { m_sim.setInputFrameworkReachable(on); });
+        }
+        if (command == QLatin1String("never-learned")) {
+            m_sim.setNeverLearnedApplications(args);
             return;
         }
+        if (command == QLatin1String("env"))
+            return env(args);
+        if (command == QLatin1String("version"))
+            return version(args);
+        if (command == QLatin1String("os"))
+            return os(args);
+        if (command == QLatin1String("start")) {
+            if (m_delegate)
+                fail(QStringLiteral("\"start\" comes once, before any other event"));
+            ensureStarted(args);
+            m_sim.runDue();
+            return;
+        }
+        if (command == QLatin1String("launcher"))
+            return event([&] { launcher(args); });
+        if (command == QLatin1String("banner"))
+            return event([&] { banner(single(args, QStringLiteral("banner diagnostics|close"))); });
         if (command == QLatin1String("activate"))
             return event([&] { m_sim.bringToFront(pidOf(single(args, QStringLiteral("activate BUNDLE")))); });
         if (command == QLatin1String("front"))
@@ -220,17 +351,138 @@ private:
         m_sim.runDue();
     }
 
-    void ensureStarted()
+    // Before the first event a change is part of the set-up; after it, an
+    // event of its own.
+    template <typename F>
+    void setupOrEvent(F&& play)
+    {
+        if (!m_delegate)
+            return play();
+        event(std::forward<F>(play));
+    }
+
+    // Starts Orvane as `orvane ARGS...` would be, with the scenario's
+    // environment; the first event starts it without arguments.
+    void ensureStarted(const QStringList& args = {})
     {
         if (m_delegate)
             return;
         AppDelegate::Options options;
-        options.logPath = m_logPath;
-        options.echo = m_echo;
+        // Never the user's own log: without a folder of its own the scenario
+        // logs to the output only.
+        options.logPath = m_folder.isEmpty() ? QStringLiteral("/dev/null") : m_folder + QStringLiteral("/log.txt");
+        options.echo = nullptr;
         options.initialConfig = m_config;
+        options.version = m_version;
+        options.build = m_build;
+        if (!m_folder.isEmpty())
+            options.configPath = m_folder + QStringLiteral("/config.json");
+        // The simulated window list answers at once; scanning inline keeps
+        // the poll on the virtual clock.
+        options.makeScanQueue = [] { return std::make_unique<InlineWorkQueue>(); };
+        const bool headless = args.contains(AppDelegate::kHeadlessFlag);
+        options.makeShell = [this, headless](AppDelegate& delegate) -> std::unique_ptr<Shell> {
+            if (headless)
+                return std::make_unique<HeadlessShell>(delegate.logger());
+            auto shell = std::make_unique<ScenarioShell>(delegate.logger());
+            m_shell = shell.get();
+            return shell;
+        };
         m_delegate = std::make_unique<AppDelegate>(m_sim.platform(), std::move(options));
-        m_delegate->logger().setObserver([this](const QString& line) { lines.append(line); });
-        m_delegate->start();
+        m_delegate->logger().setObserver([this](const QString& line) { output(line); });
+        m_delegate->applicationDidFinishLaunching(
+            LaunchContext{QStringList{QStringLiteral("orvane")} + args, m_environment});
+    }
+
+    void output(const QString& line)
+    {
+        QString shown = line;
+        if (!m_folder.isEmpty())
+            shown.replace(m_folder, QStringLiteral("~/.config/Orvane"));
+        lines.append(shown);
+        if (m_echo) {
+            const QByteArray bytes = shown.toUtf8() + '\n';
+            std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), m_echo);
+            std::fflush(m_echo);
+        }
+    }
+
+    void env(const QStringList& args)
+    {
+        setupOnly(QStringLiteral("env"));
+        if (args.isEmpty())
+            fail(QStringLiteral("usage: env NAME[=VALUE]..."));
+        for (const QString& word : args) {
+            const auto [name, value] = option(word);
+            m_environment.insert(name, value.value_or(QString()));
+        }
+    }
+
+    void version(const QStringList& args)
+    {
+        setupOnly(QStringLiteral("version"));
+        if (args.isEmpty() || args.size() > 2)
+            fail(QStringLiteral("usage: version VERSION [build=BUILD]"));
+        m_version = args[0];
+        if (args.size() == 2) {
+            const auto [key, value] = option(args[1]);
+            if (key != QLatin1String("build"))
+                fail(QStringLiteral("unknown version option \"%1\"").arg(args[1]));
+            m_build = required(value, key);
+        }
+    }
+
+    void os(const QStringList& args)
+    {
+        setupOnly(QStringLiteral("os"));
+        if (args.size() < 2 || args.size() > 3)
+            fail(QStringLiteral("usage: os LABEL VERSION [major=N]"));
+        OperatingSystem system{args[0], args[1], std::nullopt};
+        if (args.size() == 3) {
+            const auto [key, value] = option(args[2]);
+            if (key != QLatin1String("major"))
+                fail(QStringLiteral("unknown os option \"%1\"").arg(args[2]));
+            system.majorVersion = parseInt32(required(value, key));
+        }
+        m_sim.setOperatingSystem(system);
+    }
+
+    // The launcher's window appears or goes; the poll sees it on its next tick.
+    void launcher(const QStringList& args)
+    {
+        if (args.isEmpty())
+            fail(QStringLiteral("usage: launcher show [alpha=A] | launcher hide"));
+        if (args[0] == QLatin1String("hide") && args.size() == 1) {
+            m_sim.setWindows(QList<WindowInfo>{});
+            return;
+        }
+        if (args[0] != QLatin1String("show") || args.size() > 2)
+            fail(QStringLiteral("usage: launcher show [alpha=A] | launcher hide"));
+        const auto app = m_sim.runningAppByBundle(kSpotlightBundleID);
+        if (!app)
+            fail(QStringLiteral("no running launcher (declare it with app %1)").arg(kSpotlightBundleID));
+        QVariant alpha = 1.0;
+        if (args.size() == 2) {
+            const auto [key, value] = option(args[1]);
+            if (key != QLatin1String("alpha"))
+                fail(QStringLiteral("unknown launcher option \"%1\"").arg(args[1]));
+            alpha = parseNumber(required(value, key));
+        }
+        m_sim.setWindows(QList<WindowInfo>{WindowInfo{app->pid, alpha}});
+    }
+
+    void banner(const QString& button)
+    {
+        ScenarioBanner* open = m_shell ? m_shell->openBanner() : nullptr;
+        if (!open)
+            fail(QStringLiteral("no banner is open"));
+        if (button == QLatin1String("diagnostics")) {
+            open->pressDiagnostics();
+        } else if (button == QLatin1String("close")) {
+            open->close();
+        } else {
+            fail(QStringLiteral("usage: banner diagnostics|close"));
+        }
     }
 
     std::int32_t pidOf(const QString& bundleID) const
@@ -504,8 +756,12 @@ private:
     AppConfig m_config;
     QStringList m_sourceIDs;
     std::int32_t m_nextPid = 101;
-    QString m_logPath;
+    QString m_folder;
     std::FILE* m_echo;
+    QProcessEnvironment m_environment;
+    std::optional<QString> m_version;
+    std::optional<QString> m_build;
+    ScenarioShell* m_shell = nullptr;
     std::unique_ptr<AppDelegate> m_delegate;
 };
 
@@ -515,7 +771,7 @@ ScenarioRunner::Result ScenarioRunner::run(const QString& text, const QString& f
 {
     Result result;
     QTemporaryDir folder;
-    Player player(folder.isValid() ? folder.filePath(QStringLiteral("log.txt")) : QString(), echo);
+    Player player(folder.isValid() ? folder.path() : QString(), echo);
     const QStringList sourceLines = text.split(QLatin1Char('\n'));
     qsizetype lineNumber = 0;
     try {

@@ -13,7 +13,7 @@ namespace orvane {
 
 // The launcher overlay's application id. The desktop backend reports the
 // processes of known launchers under this id.
-inline const QString kSpotlightBundleID = QStringLiteral("com.apple.Spotlight");
+inline const QString kSpotlightBundleID = QString::fromLatin1(kLauncherOverlayBundleID);
 
 // Watches whether a window of the launcher overlay is on screen, ten times a
 // second, and calls back on the main thread when that changes. The window

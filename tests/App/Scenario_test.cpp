@@ -55,6 +55,14 @@ TEST(Scenarios, MalformedFilesNameTheLine)
         {"next-port slowly\n", "t.scn:1: unknown next-port option \"slowly\""},
         {"app a\nport a maybe\n", "t.scn:2: expected on or off, got \"maybe\""},
         {"next-port focus=b\n", "t.scn:1: no running application \"b\" (declare it with app)"},
+        {"start\nstart --settings\n", "t.scn:2: \"start\" comes once, before any other event"},
+        {"wait 1\nenv A=1\n", "t.scn:2: \"env\" belongs to the set-up, before the first event"},
+        {"launcher show\n", "t.scn:1: no running launcher (declare it with app com.apple.Spotlight)"},
+        {"app com.apple.Spotlight\nlauncher show alpha=half\n", "t.scn:2: expected a number, got \"half\""},
+        {"launcher blink\n", "t.scn:1: usage: launcher show [alpha=A] | launcher hide"},
+        {"start --headless\nbanner close\n", "t.scn:2: no banner is open"},
+        {"os macOS 26 major=x\n", "t.scn:1: expected a whole number, got \"x\""},
+        {"version 1.0 rev=3\n", "t.scn:1: unknown version option \"rev=3\""},
     };
     for (const Case& c : cases) {
         const ScenarioRunner::Result result = ScenarioRunner::run(QString::fromUtf8(c.text), QStringLiteral("t.scn"));
