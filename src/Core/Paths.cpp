@@ -13,4 +13,9 @@ QString supportFolder()
     return QDir(base).filePath(QStringLiteral("Orvane"));
 }
 
+QString defaultConfigPath()
+{
+    return QDir(supportFolder()).filePath(QStringLiteral("config.json"));
+}
+
 } // namespace orvane

@@ -9,4 +9,8 @@ namespace orvane {
 // system reports no configuration folder at all.
 QString supportFolder();
 
+// supportFolder()/config.json: the configuration document. Its backup is the
+// same path with ".bak" appended.
+QString defaultConfigPath();
+
 } // namespace orvane

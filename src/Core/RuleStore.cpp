@@ -1,13 +1,378 @@
 #include "Core/RuleStore.h"
 
+#include "Core/Paths.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
 namespace orvane {
+
+namespace {
+
+const AppPresets& noPresets()
+{
+    static const AppPresets none;
+    return none;
+}
+
+std::optional<QString> roleSource(const AppConfig& config, const QString& role)
+{
+    const auto it = config.sources.constFind(role);
+    return it == config.sources.constEnd() ? std::nullopt : std::optional(*it);
+}
+
+std::optional<AppConfig> readDocument(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return AppConfig::decode(file.readAll());
+}
+
+// Replaces the file at `path` with `bytes` in one step: a reader (or a crash)
+// sees the old file or the new one, never a mix. The error text on failure.
+std::optional<QString> replaceFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    // Unbuffered: with Qt's write buffer, a write that fails when the buffer
+    // is flushed inside commit() (disk full, file size limit) goes unnoticed
+    // and commit() puts the truncated file in place. Written directly, a
+    // short count shows here and the temporary file is discarded.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return QStringLiteral("%1: %2").arg(path, file.errorString());
+    errno = 0;
+    const qint64 written = file.write(bytes);
+    if (written != bytes.size()) {
+        const QString reason = file.error() != QFileDevice::NoError ? file.errorString()
+            : errno != 0                                           ? qt_error_string(errno)
+                                                                   : QStringLiteral("incomplete write");
+        file.cancelWriting();
+        return QStringLiteral("%1: %2").arg(path, reason);
+    }
+    if (!file.commit())
+        return QStringLiteral("%1: %2").arg(path, file.errorString());
+    return std::nullopt;
+}
+
+} // namespace
 
 RuleStore::RuleStore(InputSourceCatalog& catalog, Logger& logger, AppConfig initial)
     : m_catalog(catalog)
     , m_logger(logger)
+    , m_presets(noPresets())
     , m_config(std::move(initial))
 {
 }
+
+RuleStore::RuleStore(QString configURL, InputSourceCatalog& catalog, Logger& logger, const AppPresets& presets,
+                     AppNames& names)
+    : m_catalog(catalog)
+    , m_logger(logger)
+    , m_presets(presets)
+    , m_names(&names)
+    , m_configURL(std::move(configURL))
+{
+    load();
+}
+
+QString RuleStore::defaultURL()
+{
+    return defaultConfigPath();
+}
+
+void RuleStore::reload()
+{
+    if (!m_configURL.isEmpty())
+        load();
+}
+
+// --- Loading -----------------------------------------------------------------
+
+void RuleStore::load()
+{
+    m_primaryUnreadable = false;
+    if (std::optional<AppConfig> primary = readDocument(m_configURL)) {
+        applyLoaded(std::move(*primary), QStringLiteral("primary"), true);
+        return;
+    }
+    if (std::optional<AppConfig> backup = readDocument(backupURL())) {
+        m_logger.log(QStringLiteral("config primary unreadable, recovered from backup"));
+        m_primaryUnreadable = true;
+        applyLoaded(std::move(*backup), QStringLiteral("backup"), false);
+        // Rewrite the primary now, unless a migration already did: the next
+        // save with a backup would otherwise copy the unreadable file over
+        // the good backup.
+        if (m_primaryUnreadable)
+            save(false);
+        return;
+    }
+    m_config = makeDefault();
+    save(true);
+    m_logger.log(QStringLiteral("config created at ") + m_configURL);
+}
+
+void RuleStore::applyLoaded(AppConfig loaded, const QString& source, bool createBackup)
+{
+    m_config = std::move(loaded);
+    applyPresetsIfNeeded(createBackup);
+    normalizeLegacyRoles(createBackup);
+    if (m_config.schemaVersion <= 1) {
+        const std::int64_t old = m_config.schemaVersion;
+        m_config.schemaVersion = AppConfig::currentSchemaVersion;
+        save(createBackup);
+        m_logger.log(QStringLiteral("config migrated schema v%1->v%2").arg(old).arg(m_config.schemaVersion));
+    }
+    m_logger.log(QStringLiteral("config loaded from %1 rules=%2").arg(source).arg(m_config.rules.size()));
+}
+
+void RuleStore::applyPresetsIfNeeded(bool createBackup)
+{
+    const std::int64_t old = m_config.presetVersion;
+    if (old >= m_presets.version())
+        return;
+    QMap<QString, QString>& sources = m_config.sources;
+    if (!sources.contains(roles::native) && sources.contains(roles::legacyChinese))
+        sources.insert(roles::native, sources.value(roles::legacyChinese));
+    const QString group = AppPresets::languageGroup(m_catalog, roleSource(m_config, roles::native));
+    const QMap<QString, QString> presetRoles = m_presets.roles(group);
+    int added = 0;
+    for (auto it = presetRoles.cbegin(); it != presetRoles.cend(); ++it) {
+        const QString& bundle = it.key();
+        const QString& role = it.value();
+        if (!isInstalled(bundle) || !sources.contains(role))
+            continue;
+        const auto rule = m_config.rules.constFind(bundle);
+        if (rule == m_config.rules.constEnd()) {
+            m_config.rules.insert(bundle, role);
+            m_config.presetApplied.insert(bundle, role);
+            ++added;
+            continue;
+        }
+        // Only a rule the presets made (or, before preset bookkeeping
+        // existed, one equal to what older presets assigned) follows them.
+        const auto applied = m_config.presetApplied.constFind(bundle);
+        const auto legacy = m_presets.store().legacyRoles.constFind(bundle);
+        const bool presetMade = (applied != m_config.presetApplied.constEnd() && *applied == *rule)
+            || (old <= 0 && legacy != m_presets.store().legacyRoles.constEnd() && *legacy == *rule);
+        if (presetMade && *rule != role) {
+            m_config.rules.insert(bundle, role);
+            m_config.presetApplied.insert(bundle, role);
+        }
+    }
+    m_config.presetVersion = m_presets.version();
+    save(createBackup);
+    m_logger.log(
+        QStringLiteral("presets migrated v%1->v%2 added=%3").arg(old).arg(m_config.presetVersion).arg(added));
+}
+
+void RuleStore::normalizeLegacyRoles(bool createBackup)
+{
+    bool changed = false;
+    QMap<QString, QString>& sources = m_config.sources;
+    if (!sources.contains(roles::native) && sources.contains(roles::legacyChinese)) {
+        sources.insert(roles::native, sources.value(roles::legacyChinese));
+        changed = true;
+    }
+    if (sources.remove(roles::legacyChinese) > 0)
+        changed = true;
+    for (auto it = m_config.rules.begin(); it != m_config.rules.end(); ++it) {
+        if (*it != roles::legacyChinese)
+            continue;
+        *it = roles::native;
+        const auto applied = m_config.presetApplied.find(it.key());
+        if (applied != m_config.presetApplied.end() && *applied == roles::legacyChinese)
+            *applied = roles::native;
+        changed = true;
+    }
+    if (changed)
+        save(createBackup);
+}
+
+AppConfig RuleStore::makeDefault() const
+{
+    AppConfig config;
+    const std::optional<SourceInfo> english = m_catalog.detectEnglish();
+    const std::optional<SourceInfo> native = m_catalog.detectNative();
+    if (english)
+        config.sources.insert(roles::english, english->id);
+    // One source never fills both roles by detection.
+    if (native && (!english || native->id != english->id))
+        config.sources.insert(roles::native, native->id);
+    const QString group = AppPresets::languageGroup(m_catalog, roleSource(config, roles::native));
+    const QMap<QString, QString> presetRoles = m_presets.roles(group);
+    for (auto it = presetRoles.cbegin(); it != presetRoles.cend(); ++it) {
+        if (config.sources.contains(it.value()) && isInstalled(it.key())) {
+            config.rules.insert(it.key(), it.value());
+            config.presetApplied.insert(it.key(), it.value());
+        }
+    }
+    config.enabled = true;
+    config.onboardingDone = false;
+    config.learningEnabled = true;
+    config.presetVersion = m_presets.version();
+    config.schemaVersion = AppConfig::currentSchemaVersion;
+    return config;
+}
+
+bool RuleStore::isInstalled(const QString& bundleID) const
+{
+    return m_names && m_names->isInstalled(bundleID);
+}
+
+// --- Saving ------------------------------------------------------------------
+
+bool RuleStore::save(bool createBackup)
+{
+    if (m_configURL.isEmpty())
+        return true;
+    const QString folder = QFileInfo(m_configURL).absolutePath();
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
+    if (error) {
+        m_logger.log(QStringLiteral("config save failed: cannot create the folder %1: %2")
+                         .arg(folder, QString::fromLocal8Bit(error.message())));
+        return false;
+    }
+    if (createBackup && !m_primaryUnreadable && QFileInfo::exists(m_configURL))
+        copyPrimaryToBackup();
+    if (const std::optional<QString> failure = replaceFile(m_configURL, m_config.encode())) {
+        m_logger.log(QStringLiteral("config save failed: ") + *failure);
+        return false;
+    }
+    m_primaryUnreadable = false;
+    return true;
+}
+
+void RuleStore::copyPrimaryToBackup() const
+{
+    // The backup is replaced in one step rather than removed and copied, so
+    // that there is a readable backup at every moment once there was one.
+    // Failures are ignored: the save goes on.
+    QFile primary(m_configURL);
+    if (!primary.open(QIODevice::ReadOnly))
+        return;
+    replaceFile(backupURL(), primary.readAll());
+}
+
+// --- Editing -----------------------------------------------------------------
+
+void RuleStore::setEnabled(bool on)
+{
+    m_config.enabled = on;
+    save(true);
+}
+
+void RuleStore::setLearningEnabled(bool on)
+{
+    m_config.learningEnabled = on;
+    save(true);
+}
+
+void RuleStore::setGlobalDefault(const std::optional<QString>& target)
+{
+    m_config.globalDefault = target ? normalizedTarget(*target) : QString();
+    save(true);
+}
+
+void RuleStore::setRoleSource(const QString& role, const std::optional<QString>& sourceID)
+{
+    if (role != roles::english && role != roles::native)
+        return;
+    if (sourceID && !sourceID->isEmpty())
+        m_config.sources.insert(role, *sourceID);
+    else
+        m_config.sources.remove(role);
+    save(true);
+}
+
+void RuleStore::setLastMode(const QString& bundleID, bool isOn)
+{
+    // false is never stored: absent means off.
+    if (isOn)
+        m_config.lastMode.insert(bundleID, true);
+    else
+        m_config.lastMode.remove(bundleID);
+    save(true);
+}
+
+void RuleStore::setRule(const QString& bundleID, const std::optional<QString>& target)
+{
+    m_config.presetApplied.remove(bundleID);
+    if (target) {
+        m_config.rules.insert(bundleID, normalizedTarget(*target));
+        m_config.excluded.removeAll(bundleID);
+    } else {
+        m_config.rules.remove(bundleID);
+    }
+    save(true);
+}
+
+void RuleStore::setExcluded(const QString& bundleID, bool isExcluded)
+{
+    if (!isExcluded)
+        m_config.excluded.removeAll(bundleID);
+    else if (!m_config.excluded.contains(bundleID))
+        m_config.excluded.append(bundleID);
+    save(true);
+}
+
+void RuleStore::recordLastSource(const QString& bundleID, const QString& sourceID)
+{
+    if (!m_config.lastMode.value(bundleID, false))
+        return;
+    const auto last = m_config.lastSources.constFind(bundleID);
+    if (last != m_config.lastSources.constEnd() && *last == sourceID)
+        return;
+    m_config.lastSources.insert(bundleID, sourceID);
+    save(true);
+}
+
+void RuleStore::completeOnboarding(const std::optional<QString>& native, const std::optional<QString>& english,
+                                   const QMap<QString, QString>& rules, const QStringList& removing)
+{
+    QMap<QString, QString> sources;
+    if (english && !english->isEmpty())
+        sources.insert(roles::english, *english);
+    if (native && !native->isEmpty())
+        sources.insert(roles::native, *native);
+    m_config.sources = std::move(sources);
+    for (const QString& bundle : removing) {
+        m_config.rules.remove(bundle);
+        m_config.presetApplied.remove(bundle);
+    }
+    for (auto it = rules.cbegin(); it != rules.cend(); ++it) {
+        m_config.rules.insert(it.key(), it.value());
+        m_config.presetApplied.remove(it.key());
+    }
+    // With a global default, an application the user took out of the
+    // proposals would get the default; excluding it leaves it alone instead.
+    if (!removing.isEmpty() && !m_config.globalDefault.isEmpty()) {
+        for (const QString& bundle : removing) {
+            if (!rules.contains(bundle) && !m_config.excluded.contains(bundle))
+                m_config.excluded.append(bundle);
+        }
+    }
+    for (auto it = rules.cbegin(); it != rules.cend(); ++it)
+        m_config.excluded.removeAll(it.key());
+    m_config.onboardingDone = true;
+    m_config.presetVersion = m_presets.version();
+    save(true);
+    m_logger.log(QStringLiteral("onboarding completed rules=%1").arg(m_config.rules.size()));
+}
+
+void RuleStore::markOnboardingDone()
+{
+    m_config.onboardingDone = true;
+    m_config.presetVersion = m_presets.version();
+    save(true);
+}
+
+// --- Resolution --------------------------------------------------------------
 
 std::optional<QString> RuleStore::resolveTarget(const QString& target) const
 {

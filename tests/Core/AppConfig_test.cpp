@@ -1,5 +1,7 @@
 #include "Core/AppConfig.h"
 
+#include "Support/ConfigFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -1,0 +1,317 @@
+#include "Support/FileSizeLimit.h"
+#include "Support/StoreMachine.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace orvane;
+using namespace orvane::test;
+
+namespace {
+
+const QString TERMINAL = QStringLiteral("org.gnome.Terminal");
+const QString TELEGRAM = QStringLiteral("org.telegram.desktop");
+
+// A current document that needs no migration.
+AppConfig settled()
+{
+    AppConfig c;
+    c.sources = {{roles::english, US}, {roles::native, PINYIN}};
+    c.rules = {{QStringLiteral("org.example.App"), roles::native}};
+    c.presetVersion = 2;
+    c.onboardingDone = true;
+    return c;
+}
+
+} // namespace
+
+TEST(RuleStoreFiles, FirstRunThenSecondStartThenEdit)
+{
+    StoreMachine m;
+    m.install(TERMINAL);
+    m.install(TELEGRAM); // "wechat" and "code" are not installed
+
+    RuleStore& first = m.open();
+    EXPECT_EQ(m.lines, QStringList{QStringLiteral("config created at ") + m.files.primary});
+    EXPECT_FALSE(QFileInfo::exists(m.files.backup)) << "there was no primary to copy";
+    AppConfig expected;
+    expected.sources = {{roles::english, US}, {roles::native, PINYIN}};
+    expected.rules = {{TERMINAL, roles::english}, {TELEGRAM, roles::native}};
+    expected.presetApplied = expected.rules;
+    expected.presetVersion = 2;
+    EXPECT_EQ(first.config(), expected);
+    EXPECT_EQ(ConfigFolder::decode(m.files.primary), expected);
+
+    m.lines.clear();
+    RuleStore& second = m.open();
+    EXPECT_EQ(m.lines, QStringList{QStringLiteral("config loaded from primary rules=2")});
+    EXPECT_EQ(second.config(), expected);
+    EXPECT_FALSE(QFileInfo::exists(m.files.backup)) << "loading a current document writes nothing";
+
+    second.setRule(QStringLiteral("org.example.Chat"), PINYIN);
+    EXPECT_EQ(ConfigFolder::decode(m.files.backup), expected) << "the backup holds the document before the edit";
+    AppConfig edited = expected;
+    edited.rules.insert(QStringLiteral("org.example.Chat"), roles::native);
+    EXPECT_EQ(ConfigFolder::decode(m.files.primary), edited);
+}
+
+TEST(RuleStoreFiles, LoadingPrimaryBackupOrDefault)
+{
+    const QByteArray good = settled().encode();
+    const QByteArray corrupt = "{\"enabled\": \"maybe\"}";
+    AppConfig noSchema = settled();
+    noSchema.schemaVersion = 1;
+    QByteArray withoutSchema = noSchema.encode();
+    withoutSchema.replace("\"schemaVersion\": 1,", "");
+    AppConfig future = settled();
+    future.schemaVersion = 5;
+
+    struct Case {
+        const char* what;
+        std::optional<QByteArray> primary, backup;
+        QStringList lines;      // "%1" stands for the primary's path
+        std::function<void(AppConfig&)> expect; // applied to settled(); null: a created default
+        std::optional<QByteArray> backupAfter;  // the backup's bytes afterwards (nothing: no file)
+    };
+    const Case cases[] = {
+        {"good primary", good, corrupt, {QStringLiteral("config loaded from primary rules=1")}, [](AppConfig&) {}, corrupt},
+        {"corrupt primary, good backup", corrupt, good,
+         {QStringLiteral("config primary unreadable, recovered from backup"), QStringLiteral("config loaded from backup rules=1")},
+         [](AppConfig&) {}, good},
+        {"missing primary, good backup", std::nullopt, good,
+         {QStringLiteral("config primary unreadable, recovered from backup"), QStringLiteral("config loaded from backup rules=1")},
+         [](AppConfig&) {}, good},
+        {"both corrupt", corrupt, "[]", {QStringLiteral("config created at %1")}, nullptr, corrupt},
+        {"corrupt primary, no backup", corrupt, std::nullopt, {QStringLiteral("config created at %1")}, nullptr, corrupt},
+        {"nothing at all", std::nullopt, std::nullopt, {QStringLiteral("config created at %1")}, nullptr, std::nullopt},
+        {"no schemaVersion", withoutSchema, std::nullopt,
+         {QStringLiteral("config migrated schema v1->v2"), QStringLiteral("config loaded from primary rules=1")},
+         [](AppConfig&) {}, withoutSchema},
+        {"schemaVersion 0 from the backup", corrupt, [] { AppConfig c = settled(); c.schemaVersion = 0; return c.encode(); }(),
+         {QStringLiteral("config primary unreadable, recovered from backup"), QStringLiteral("config migrated schema v0->v2"),
+          QStringLiteral("config loaded from backup rules=1")},
+         [](AppConfig&) {}, [] { AppConfig c = settled(); c.schemaVersion = 0; return c.encode(); }()},
+        {"a newer schema stays", future.encode(), std::nullopt, {QStringLiteral("config loaded from primary rules=1")},
+         [](AppConfig& c) { c.schemaVersion = 5; }, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        StoreMachine m;
+        if (c.primary) {
+            ASSERT_TRUE(ConfigFolder::write(m.files.primary, *c.primary));
+        }
+        if (c.backup) {
+            ASSERT_TRUE(ConfigFolder::write(m.files.backup, *c.backup));
+        }
+        const RuleStore& store = m.open();
+        QStringList expectedLines;
+        for (const QString& line : c.lines)
+            expectedLines.append(line.contains(QLatin1String("%1")) ? line.arg(m.files.primary) : line);
+        EXPECT_EQ(m.lines, expectedLines) << c.what;
+        if (c.expect) {
+            AppConfig expected = settled();
+            c.expect(expected);
+            EXPECT_EQ(store.config(), expected) << c.what;
+        } else {
+            EXPECT_FALSE(store.config().onboardingDone) << c.what << ": a first-run document";
+            EXPECT_EQ(store.config().presetVersion, 2) << c.what;
+        }
+        EXPECT_EQ(ConfigFolder::decode(m.files.primary), store.config()) << c.what << ": the primary holds memory";
+        EXPECT_EQ(ConfigFolder::read(m.files.backup), c.backupAfter) << c.what;
+    }
+}
+
+TEST(RuleStoreFiles, TheGoodBackupSurvivesTheSavesAfterARecovery)
+{
+    StoreMachine m;
+    const QByteArray good = settled().encode();
+    ASSERT_TRUE(ConfigFolder::write(m.files.primary, "{ torn"));
+    ASSERT_TRUE(ConfigFolder::write(m.files.backup, good));
+    RuleStore& store = m.open();
+    EXPECT_EQ(ConfigFolder::decode(m.files.primary), settled()) << "the primary is rewritten at once";
+
+    store.setEnabled(false);
+    store.setLearningEnabled(false);
+    EXPECT_TRUE(ConfigFolder::decode(m.files.backup)) << "every backup since is a good document";
+    AppConfig before = settled();
+    before.enabled = false;
+    EXPECT_EQ(ConfigFolder::decode(m.files.backup), before);
+}
+
+TEST(RuleStoreFiles, AnUnwritablePrimaryNeverReplacesTheGoodBackup)
+{
+    const QByteArray good = settled().encode();
+    // Two primaries that cannot be read and cannot be replaced: a folder in
+    // the file's place, and a torn file on a disk that takes no more than a
+    // few bytes (so the torn file itself could still be copied).
+    for (const bool folderInTheWay : {true, false}) {
+        StoreMachine m;
+        if (folderInTheWay) {
+            ASSERT_TRUE(QDir().mkpath(m.files.primary));
+        } else {
+            ASSERT_TRUE(ConfigFolder::write(m.files.primary, "{ torn"));
+        }
+        ASSERT_TRUE(ConfigFolder::write(m.files.backup, good));
+        // Nothing is reported while the limit holds: standard output may be a file.
+        bool limited = false;
+        {
+            FileSizeLimit limit(folderInTheWay ? RLIM_INFINITY : 64);
+            limited = limit.active();
+            m.open();
+            m.store->setRule(QStringLiteral("org.example.Other"), roles::english);
+            m.store->setEnabled(false);
+        }
+        ASSERT_TRUE(limited);
+        AppConfig edited = settled();
+        edited.rules.insert(QStringLiteral("org.example.Other"), roles::english);
+        edited.enabled = false;
+        EXPECT_EQ(m.store->config(), edited) << "memory keeps the changes";
+        EXPECT_EQ(ConfigFolder::read(m.files.backup), good) << folderInTheWay;
+        EXPECT_EQ(m.lines.filter(QStringLiteral("config save failed: ")).size(), 3)
+            << "the rewrite and both edits: " << m.lines.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST(RuleStoreFiles, Migrations)
+{
+    const QString QQ = QStringLiteral("qq");
+    struct Case {
+        const char* what;
+        std::function<void(AppConfig&)> stored; // applied to settled()
+        QStringList installed;
+        std::function<void(AppConfig&)> expect; // applied to the stored document
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"new preset applications are added where installed and their role has a source",
+         [](AppConfig& c) { c.presetVersion = 1; }, {TERMINAL, TELEGRAM},
+         [](AppConfig& c) {
+             c.presetVersion = 2;
+             c.rules.insert(TERMINAL, roles::english);
+             c.rules.insert(TELEGRAM, roles::native);
+             c.presetApplied = {{TERMINAL, roles::english}, {TELEGRAM, roles::native}};
+         },
+         {QStringLiteral("presets migrated v1->v2 added=2"), QStringLiteral("config loaded from primary rules=3")}},
+        {"a rule the user set stays",
+         [](AppConfig& c) {
+             c.presetVersion = 1;
+             c.rules.insert(TERMINAL, roles::native);
+         },
+         {TERMINAL}, [](AppConfig& c) { c.presetVersion = 2; },
+         {QStringLiteral("presets migrated v1->v2 added=0"), QStringLiteral("config loaded from primary rules=2")}},
+        {"a rule the presets set follows them",
+         [](AppConfig& c) {
+             c.presetVersion = 1;
+             c.rules.insert(TELEGRAM, roles::english);
+             c.presetApplied.insert(TELEGRAM, roles::english);
+         },
+         {TELEGRAM},
+         [](AppConfig& c) {
+             c.presetVersion = 2;
+             c.rules.insert(TELEGRAM, roles::native);
+             c.presetApplied.insert(TELEGRAM, roles::native);
+         },
+         {QStringLiteral("presets migrated v1->v2 added=0"), QStringLiteral("config loaded from primary rules=2")}},
+        {"version 0: a rule equal to what older presets gave counts as preset-made",
+         [&](AppConfig& c) {
+             c.presetVersion = 0;
+             c.rules.insert(QQ, roles::english);
+         },
+         {QQ},
+         [&](AppConfig& c) {
+             c.presetVersion = 2;
+             c.rules.insert(QQ, roles::native);
+             c.presetApplied.insert(QQ, roles::native);
+         },
+         {QStringLiteral("presets migrated v0->v2 added=0"), QStringLiteral("config loaded from primary rules=2")}},
+        {"version 1: older presets' roles no longer count",
+         [&](AppConfig& c) {
+             c.presetVersion = 1;
+             c.rules.insert(QQ, roles::english);
+         },
+         {QQ}, [](AppConfig& c) { c.presetVersion = 2; },
+         {QStringLiteral("presets migrated v1->v2 added=0"), QStringLiteral("config loaded from primary rules=2")}},
+        {"the legacy role's source serves as native before grouping",
+         [](AppConfig& c) {
+             c.presetVersion = 1;
+             c.sources = {{roles::legacyChinese, PINYIN}, {roles::english, US}};
+         },
+         {TELEGRAM},
+         [](AppConfig& c) {
+             c.presetVersion = 2;
+             c.sources = {{roles::native, PINYIN}, {roles::english, US}};
+             c.rules.insert(TELEGRAM, roles::native);
+             c.presetApplied.insert(TELEGRAM, roles::native);
+         },
+         {QStringLiteral("presets migrated v1->v2 added=1"), QStringLiteral("config loaded from primary rules=2")}},
+        {"no native source: native presets are skipped",
+         [](AppConfig& c) {
+             c.presetVersion = 1;
+             c.sources.remove(roles::native);
+         },
+         {TERMINAL, TELEGRAM},
+         [](AppConfig& c) {
+             c.presetVersion = 2;
+             c.rules.insert(TERMINAL, roles::english);
+             c.presetApplied.insert(TERMINAL, roles::english);
+         },
+         {QStringLiteral("presets migrated v1->v2 added=1"), QStringLiteral("config loaded from primary rules=2")}},
+        {"the legacy role is renamed, in sources, rules and presetApplied",
+         [](AppConfig& c) {
+             c.sources = {{roles::legacyChinese, PINYIN}, {roles::english, US}};
+             c.rules = {{QStringLiteral("a"), roles::legacyChinese}, {QStringLiteral("b"), roles::legacyChinese}};
+             c.presetApplied = {{QStringLiteral("a"), roles::legacyChinese}};
+             c.globalDefault = roles::legacyChinese;
+         },
+         {},
+         [](AppConfig& c) {
+             c.sources = {{roles::native, PINYIN}, {roles::english, US}};
+             c.rules = {{QStringLiteral("a"), roles::native}, {QStringLiteral("b"), roles::native}};
+             c.presetApplied = {{QStringLiteral("a"), roles::native}};
+             // The global default is left as it was.
+         },
+         {QStringLiteral("config loaded from primary rules=2")}},
+    };
+    for (const Case& c : cases) {
+        StoreMachine m;
+        for (const QString& id : c.installed)
+            m.install(id);
+        AppConfig stored = settled();
+        c.stored(stored);
+        ASSERT_TRUE(ConfigFolder::write(m.files.primary, stored.encode()));
+        const RuleStore& store = m.open();
+        AppConfig expected = stored;
+        c.expect(expected);
+        EXPECT_EQ(m.lines, c.lines) << c.what;
+        EXPECT_EQ(store.config(), expected) << c.what;
+        EXPECT_EQ(ConfigFolder::decode(m.files.primary), expected) << c.what;
+    }
+}
+
+TEST(RuleStoreFiles, PresetMigrationIsNotRetriedOnceTheVersionAdvanced)
+{
+    StoreMachine m;
+    m.install(TELEGRAM);
+    AppConfig stored = settled();
+    stored.presetVersion = 1;
+    stored.sources.remove(roles::native);
+    ASSERT_TRUE(ConfigFolder::write(m.files.primary, stored.encode()));
+    m.open().setRoleSource(roles::native, PINYIN);
+    m.lines.clear();
+    const RuleStore& again = m.open();
+    EXPECT_EQ(m.lines, QStringList{QStringLiteral("config loaded from primary rules=1")});
+    EXPECT_FALSE(again.config().rules.contains(TELEGRAM));
+}
+
+TEST(RuleStoreFiles, FirstRunWithOneSourceForBothRoles)
+{
+    StoreMachine m;
+    m.sim.removeSource(PINYIN);
+    m.catalog.reload();
+    m.install(TERMINAL);
+    m.install(TELEGRAM);
+    const RuleStore& store = m.open();
+    EXPECT_EQ(store.config().sources, (QMap<QString, QString>{{roles::english, US}}));
+    EXPECT_EQ(store.config().rules, (QMap<QString, QString>{{TERMINAL, roles::english}}))
+        << "no native source, no native rules";
+}
