@@ -56,6 +56,8 @@ AppDelegate::AppDelegate(Platform platform, Options options)
     : m_platform(platform)
     , m_options(std::move(options))
     , m_logger(std::make_unique<Logger>(platform.clock, m_options.logPath, m_options.echo))
+    , m_presets(m_options.presets ? *m_options.presets : PresetStore::bundled())
+    , m_appNames(platform.workspace, platform.applications)
     , m_self(std::make_shared<AppDelegate*>(this))
 {
     m_shell = m_options.makeShell ? m_options.makeShell(*this) : std::make_unique<HeadlessShell>(*m_logger);
@@ -76,8 +78,11 @@ InputSourceCatalog& AppDelegate::catalog()
 
 RuleStore& AppDelegate::store()
 {
-    if (!m_store)
-        m_store = std::make_unique<RuleStore>(catalog(), *m_logger, m_options.initialConfig);
+    if (!m_store) {
+        m_store = m_options.initialConfig
+            ? std::make_unique<RuleStore>(catalog(), *m_logger, *m_options.initialConfig)
+            : std::make_unique<RuleStore>(configPath(), catalog(), *m_logger, m_presets, m_appNames);
+    }
     return *m_store;
 }
 
@@ -169,8 +174,11 @@ void AppDelegate::applicationDidFinishLaunching(const LaunchContext& launch)
 
 QString AppDelegate::configPath() const
 {
-    return m_options.configPath.isEmpty() ? QDir(supportFolder()).filePath(QStringLiteral("config.json"))
-                                          : m_options.configPath;
+    if (m_options.configPath.isEmpty())
+        return RuleStore::defaultURL();
+    if (m_options.configPath.endsWith(QLatin1Char('/')))
+        return m_options.configPath + QStringLiteral("config.json");
+    return m_options.configPath;
 }
 
 void AppDelegate::registerNotifications()

@@ -3,7 +3,9 @@
 #include "App/Shell.h"
 #include "Core/AppConfig.h"
 #include "Core/InputSourceCatalog.h"
+#include "Core/InstalledApps.h"
 #include "Core/Logger.h"
+#include "Core/PresetStore.h"
 #include "Core/RuleStore.h"
 #include "Platform/Platform.h"
 #include "Platform/WorkQueue.h"
@@ -37,8 +39,11 @@ public:
         QString logPath;
         // Where lines are echoed (null: nowhere).
         std::FILE* echo = stdout;
-        // The configuration the in-memory store starts from.
-        AppConfig initialConfig;
+        // A configuration to keep in memory only, for tests that do not
+        // touch files; without one the store is the file at configPath.
+        std::optional<AppConfig> initialConfig;
+        // The presets; nothing means the ones this installation ships.
+        std::optional<PresetStore> presets;
         // Builds the engine the coordinator selects with; by default
         // KerrowEngine, through the text-services port of the key-focus
         // process.
@@ -51,7 +56,8 @@ public:
         // This build's version and build number, as the report names them.
         std::optional<QString> version;
         std::optional<QString> build;
-        // Where the configuration document lives; empty means the default
+        // Where the configuration document lives: the file, or a folder
+        // (ending in "/") to hold config.json; empty means the default
         // location in the support folder.
         QString configPath;
     };
@@ -76,6 +82,8 @@ public:
     Logger& logger() { return *m_logger; }
     InputSourceCatalog& catalog();
     RuleStore& store();
+    const AppPresets& presets() const { return m_presets; }
+    AppNames& appNames() { return m_appNames; }
     SwitchCoordinator& coordinator();
     SpotlightWatcher& spotlightWatcher();
     Shell& shell() { return *m_shell; }
@@ -117,6 +125,8 @@ private:
 
     std::unique_ptr<Logger> m_logger;
     std::unique_ptr<InputSourceCatalog> m_catalog;
+    AppPresets m_presets;
+    AppNames m_appNames;
     std::unique_ptr<RuleStore> m_store;
     std::unique_ptr<SwitchCoordinator> m_coordinator;
     std::unique_ptr<ShellWindow> m_settingsWindowController;

@@ -3,7 +3,9 @@
 #include "App/AppDelegate.h"
 #include "Platform/Sim/SimPlatform.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -236,14 +238,18 @@ class Player {
 public:
     // `folder` stands in for the support folder; it is written as
     // ~/.config/Orvane in the output, so that logs read the same on every run.
-    Player(QString folder, std::FILE* echo) : m_folder(std::move(folder)), m_echo(echo)
+    Player(QString folder, QString base, std::FILE* echo)
+        : m_folder(std::move(folder))
+        , m_base(std::move(base))
+        , m_echo(echo)
     {
         m_sim.installTextServices();
     }
 
     QStringList lines;
 
-    void execute(const QStringList& words)
+    // `body` holds the lines of a "<<TAG" block, when the line ends in one.
+    void execute(const QStringList& words, const std::optional<QString>& body = std::nullopt)
     {
         const QString& command = words.first();
         const QStringList args = words.mid(1);
@@ -264,6 +270,23 @@ public:
             return own(args);
         if (command == QLatin1String("config"))
             return config(args);
+        if (command == QLatin1String("document") || command == QLatin1String("backup"))
+            return document(command, args, body);
+        if (command == QLatin1String("presets"))
+            return presets(args, body);
+        if (command == QLatin1String("restart")) {
+            if (!m_delegate)
+                fail(QStringLiteral("\"restart\" needs a running Orvane"));
+            m_delegate.reset();
+            m_shell = nullptr;
+            ensureStarted(args);
+            m_sim.runDue();
+            return;
+        }
+        if (command == QLatin1String("corrupt") || command == QLatin1String("remove"))
+            return event([&] { damage(command, single(args, command + QStringLiteral(" primary|backup"))); });
+        if (command == QLatin1String("edit"))
+            return event([&] { edit(args); });
         if (command == QLatin1String("next-selection"))
             return nextSelection(args);
         if (command == QLatin1String("next-port"))
@@ -372,7 +395,8 @@ private:
         // logs to the output only.
         options.logPath = m_folder.isEmpty() ? QStringLiteral("/dev/null") : m_folder + QStringLiteral("/log.txt");
         options.echo = nullptr;
-        options.initialConfig = m_config;
+        writeDocuments();
+        options.presets = m_presets;
         options.version = m_version;
         options.build = m_build;
         if (!m_folder.isEmpty())
@@ -643,6 +667,9 @@ private:
         setupOnly(QStringLiteral("config"));
         if (args.isEmpty())
             fail(QStringLiteral("usage: config FIELD ..."));
+        if (m_primary)
+            fail(QStringLiteral("a document and \"config\" lines do not mix"));
+        m_configGiven = true;
         const QString& field = args[0];
         const QStringList rest = args.mid(1);
         const auto need = [&](qsizetype count, const char* usage) {
@@ -679,6 +706,136 @@ private:
             m_config.lastSources.insert(rest[0], rest[1]);
         } else {
             fail(QStringLiteral("unknown config field \"%1\"").arg(field));
+        }
+    }
+
+    // The configuration files the first start finds: the document given
+    // whole, else one made of the "config" lines, else none (a first run).
+    void writeDocuments()
+    {
+        if (m_documentsWritten || m_folder.isEmpty())
+            return;
+        m_documentsWritten = true;
+        if (!m_primary && m_configGiven)
+            m_primary = m_config.encode();
+        if (m_primary)
+            writeFile(primaryPath(), *m_primary);
+        if (m_backup)
+            writeFile(primaryPath() + QStringLiteral(".bak"), *m_backup);
+    }
+
+    QString primaryPath() const { return m_folder + QStringLiteral("/config.json"); }
+
+    static void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+            fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    }
+
+    QByteArray readGiven(const QString& name) const
+    {
+        QFile file(QDir(m_base).filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            fail(QStringLiteral("cannot read \"%1\": %2").arg(name, file.errorString()));
+        return file.readAll();
+    }
+
+    // "document <<TAG" or "document file=PATH" (and the same for backup).
+    QByteArray given(const QString& command, const QStringList& args, const std::optional<QString>& body) const
+    {
+        if (body && args.isEmpty())
+            return body->toUtf8();
+        if (args.size() == 1 && option(args[0]).first == QLatin1String("file"))
+            return readGiven(required(option(args[0]).second, QStringLiteral("file")));
+        fail(QStringLiteral("usage: %1 <<TAG ... TAG | %1 file=PATH").arg(command));
+    }
+
+    void document(const QString& command, const QStringList& args, const std::optional<QString>& body)
+    {
+        setupOnly(command);
+        const QByteArray bytes = given(command, args, body);
+        if (command == QLatin1String("document")) {
+            if (m_configGiven)
+                fail(QStringLiteral("a document and \"config\" lines do not mix"));
+            m_primary = bytes;
+        } else {
+            m_backup = bytes;
+        }
+    }
+
+    void presets(const QStringList& args, const std::optional<QString>& body)
+    {
+        setupOnly(QStringLiteral("presets"));
+        if (args.size() == 1 && args[0] == QLatin1String("none")) {
+            m_presets = PresetStore::empty();
+            return;
+        }
+        if (args.size() == 1 && args[0] == QLatin1String("bundled")) {
+            m_presets = PresetStore::bundled();
+            return;
+        }
+        QString error;
+        std::optional<PresetStore> decoded = PresetStore::decode(given(QStringLiteral("presets"), args, body), &error);
+        if (!decoded)
+            fail(QStringLiteral("presets do not decode: %1").arg(error));
+        m_presets = std::move(*decoded);
+    }
+
+    void damage(const QString& command, const QString& which)
+    {
+        if (which != QLatin1String("primary") && which != QLatin1String("backup"))
+            fail(QStringLiteral("usage: %1 primary|backup").arg(command));
+        const QString path = which == QLatin1String("primary") ? primaryPath() : primaryPath() + QStringLiteral(".bak");
+        if (command == QLatin1String("remove"))
+            QFile::remove(path);
+        else
+            writeFile(path, "{ \"enabled\": tru");
+    }
+
+    static std::optional<QString> targetOrNone(const QString& word)
+    {
+        return word == QLatin1String("none") ? std::nullopt : std::optional<QString>(word);
+    }
+
+    // What the menu, the settings and onboarding change, one operation at a time.
+    void edit(const QStringList& args)
+    {
+        if (args.isEmpty())
+            fail(QStringLiteral("usage: edit OPERATION ..."));
+        RuleStore& store = m_delegate->store();
+        const QString& op = args[0];
+        const QStringList rest = args.mid(1);
+        const auto need = [&](qsizetype count, const char* usage) {
+            if (rest.size() != count)
+                fail(QStringLiteral("usage: edit %1").arg(QLatin1String(usage)));
+        };
+        if (op == QLatin1String("enabled")) {
+            need(1, "enabled on|off");
+            store.setEnabled(parseOnOff(rest[0]));
+        } else if (op == QLatin1String("learning")) {
+            need(1, "learning on|off");
+            store.setLearningEnabled(parseOnOff(rest[0]));
+        } else if (op == QLatin1String("default")) {
+            need(1, "default TARGET|none");
+            store.setGlobalDefault(targetOrNone(rest[0]));
+        } else if (op == QLatin1String("role")) {
+            need(2, "role ROLE SOURCE|none");
+            store.setRoleSource(rest[0], targetOrNone(rest[1]));
+        } else if (op == QLatin1String("rule")) {
+            need(2, "rule BUNDLE TARGET|none");
+            store.setRule(rest[0], targetOrNone(rest[1]));
+        } else if (op == QLatin1String("exclude")) {
+            need(2, "exclude BUNDLE on|off");
+            store.setExcluded(rest[0], parseOnOff(rest[1]));
+        } else if (op == QLatin1String("remember")) {
+            need(2, "remember BUNDLE on|off");
+            store.setLastMode(rest[0], parseOnOff(rest[1]));
+        } else if (op == QLatin1String("skip-onboarding")) {
+            need(0, "skip-onboarding");
+            store.markOnboardingDone();
+        } else {
+            fail(QStringLiteral("unknown edit \"%1\"").arg(op));
         }
     }
 
@@ -754,9 +911,17 @@ private:
 
     SimPlatform m_sim;
     AppConfig m_config;
+    bool m_configGiven = false;
+    std::optional<QByteArray> m_primary;
+    std::optional<QByteArray> m_backup;
+    bool m_documentsWritten = false;
+    // Scenarios name their presets; by default there are none, so that a
+    // change of the shipped presets changes no expected log.
+    PresetStore m_presets;
     QStringList m_sourceIDs;
     std::int32_t m_nextPid = 101;
     QString m_folder;
+    QString m_base;
     std::FILE* m_echo;
     QProcessEnvironment m_environment;
     std::optional<QString> m_version;
@@ -771,15 +936,31 @@ ScenarioRunner::Result ScenarioRunner::run(const QString& text, const QString& f
 {
     Result result;
     QTemporaryDir folder;
-    Player player(folder.isValid() ? folder.path() : QString(), echo);
+    Player player(folder.isValid() ? folder.path() : QString(), QFileInfo(fileName).absolutePath(), echo);
     const QStringList sourceLines = text.split(QLatin1Char('\n'));
     qsizetype lineNumber = 0;
     try {
-        for (const QString& raw : sourceLines) {
-            ++lineNumber;
-            const QStringList words = tokenize(raw);
-            if (!words.isEmpty())
-                player.execute(words);
+        for (qsizetype i = 0; i < sourceLines.size(); ++i) {
+            lineNumber = i + 1;
+            QStringList words = tokenize(sourceLines[i]);
+            if (words.isEmpty())
+                continue;
+            // "COMMAND ... <<TAG" takes the lines up to one that is TAG.
+            std::optional<QString> body;
+            if (words.last().startsWith(QLatin1String("<<")) && words.last().size() > 2) {
+                const QString tag = words.takeLast().mid(2);
+                QStringList block;
+                qsizetype j = i + 1;
+                while (j < sourceLines.size() && sourceLines[j].trimmed() != tag)
+                    block.append(sourceLines[j++]);
+                if (j == sourceLines.size())
+                    fail(QStringLiteral("no line \"%1\" ends the block").arg(tag));
+                body = block.join(QLatin1Char('\n')) + QLatin1Char('\n');
+                player.execute(words, body);
+                i = j;
+                continue;
+            }
+            player.execute(words);
         }
         lineNumber = 0;
         player.finish();
