@@ -3,10 +3,8 @@
 #include "Activation/KerrowEngine.h"
 #include "App/CompatibilityBannerWindow.h"
 #include "App/OSCompatibility.h"
-#include "Core/Paths.h"
 #include "Switching/SecureInput.h"
 
-#include <QDir>
 
 namespace orvane {
 
@@ -230,7 +228,61 @@ void AppDelegate::selectedSourceChanged()
     if (!current)
         return;
     m_logger->log(QStringLiteral("sourceChanged -> %1").arg(current->id));
+    learnIfNeeded(current->id);
     refresh();
+}
+
+bool AppDelegate::isNeverLearned(const QString& bundleID)
+{
+    return kNeverLearned.contains(bundleID) || m_platform.system.neverLearnedApplications().contains(bundleID);
+}
+
+void AppDelegate::learnIfNeeded(const QString& sourceID)
+{
+    const AppConfig& config = store().config();
+    if (!config.enabled || !config.learningEnabled)
+        return;
+    if (m_spotlightIsVisible)
+        return;
+    const QDateTime now = m_platform.clock.now();
+    if (now < m_ignoreLearningUntil)
+        return;
+    const std::optional<RunningApp> front = m_platform.workspace.frontmostApplication();
+    if (!front || !front->bundleID)
+        return;
+    const QString bundleID = *front->bundleID;
+    const std::optional<QString> own = m_platform.system.ownBundleID();
+    if (own && *own == bundleID)
+        return;
+    if (isNeverLearned(bundleID))
+        return;
+    if (SecureInput::isEnabled(m_platform.secureInput))
+        return;
+    if (m_lastActivationBundle != bundleID)
+        return;
+    // A change within the first second after an activation is the
+    // application settling in, not the user choosing.
+    if (secondsBetween(m_lastActivationAt, now) <= 1.0)
+        return;
+    if (coordinator().isExpectedChange(bundleID, sourceID, 0.8))
+        return;
+    if (store().effectiveTargetID(bundleID) == sourceID)
+        return;
+
+    const QString name = front->localizedName.value_or(bundleID);
+    if (config.lastMode.value(bundleID, false)) {
+        store().recordLastSource(bundleID, sourceID);
+        m_learningPolicy.reset(bundleID);
+        m_logger->log(QStringLiteral("remember last %1 [%2] -> %3").arg(name, bundleID, sourceID));
+        return;
+    }
+    if (m_learningPolicy.observe(bundleID, sourceID, now)) {
+        store().setRule(bundleID, sourceID);
+        m_logger->log(QStringLiteral("learn %1 [%2] -> %3").arg(name, bundleID, sourceID) + QStringLiteral(" (2/2)"));
+    } else {
+        m_logger->log(QStringLiteral("learn pending %1 [%2] -> %3").arg(name, bundleID, sourceID)
+                      + QStringLiteral(" (1/2)"));
+    }
 }
 
 // --- Launcher overlay ------------------------------------------------------------
@@ -325,10 +377,87 @@ void AppDelegate::showBanner(const QString& title, const QString& detail)
         // runs inside its own button handler.
         std::shared_ptr<ShellWindow> retired(delegate.m_compatibilityBannerWindow.release());
         delegate.m_platform.scheduler.post([retired] {});
+        delegate.copyDiagnostics();
         delegate.showSettings();
     });
     if (m_compatibilityBannerWindow)
         m_compatibilityBannerWindow->show();
+}
+
+// --- Diagnostics ------------------------------------------------------------------
+
+void AppDelegate::copyDiagnostics()
+{
+    m_platform.clipboard.setText(diagnosticsText());
+    m_logger->log(QStringLiteral("diagnostics copied"));
+}
+
+QString AppDelegate::diagnosticsText()
+{
+    const QString dot = QStringLiteral(" \u00B7 ");
+    const QString unknown = QStringLiteral("?");
+    const QString none = QStringLiteral("none");
+    const AppConfig& config = store().config();
+
+    const std::optional<RunningApp> front = m_platform.workspace.frontmostApplication();
+    const QString frontName = front ? front->localizedName.value_or(unknown) : unknown;
+    const std::optional<QString> frontBundle = front ? front->bundleID : std::nullopt;
+    const QString about = m_lastActivationBundle.value_or(frontBundle.value_or(unknown));
+
+    QString globalDefault = none;
+    if (!config.globalDefault.isEmpty()) {
+        globalDefault = config.globalDefault;
+        if (const std::optional<QString> id = store().resolvedGlobalDefaultID()) {
+            if (const std::optional<SourceInfo> source = catalog().find(*id))
+                globalDefault = source->name;
+        }
+    }
+
+    QString expected = none + QStringLiteral(" (") + none + QLatin1Char(')');
+    if (const std::optional<QString> id = store().effectiveTargetID(about)) {
+        const std::optional<SourceInfo> source = catalog().find(*id);
+        expected = (source ? source->name : none) + QStringLiteral(" (") + *id + QLatin1Char(')');
+    }
+
+    const std::optional<SourceInfo> current = catalog().current();
+    const OperatingSystem os = m_platform.system.operatingSystem();
+
+    QStringList lines;
+    lines << QStringLiteral("Orvane ") + m_options.version.value_or(unknown) + QStringLiteral(" (")
+            + m_options.build.value_or(unknown) + QLatin1Char(')') + dot + QStringLiteral("direct");
+    lines << os.label + QStringLiteral(": ") + os.version;
+    lines << QStringLiteral("enabled: ") + boolText(config.enabled) + dot + QStringLiteral("learning: ")
+            + boolText(config.learningEnabled);
+    lines << QStringLiteral("rules: ") + QString::number(config.rules.size()) + dot + QStringLiteral("excluded: ")
+            + QString::number(config.excluded.size());
+    lines << QStringLiteral("globalDefault: ") + globalDefault;
+    lines << QStringLiteral("front: ") + frontName + QStringLiteral(" [") + frontBundle.value_or(unknown)
+            + QLatin1Char(']');
+    lines << QStringLiteral("lastActiveApp: ") + appNames().displayName(about) + QStringLiteral(" [") + about
+            + QLatin1Char(']');
+    lines << QStringLiteral("expectedTarget: ") + expected;
+    lines << QStringLiteral("singleRule: ") + store().targetID(about).value_or(none);
+    lines << QStringLiteral("currentSource: ") + (current ? current->name : unknown) + QStringLiteral(" (")
+            + (current ? current->id : unknown) + QLatin1Char(')');
+    lines << QStringLiteral("tierB: ") + boolText(TierBList(presets()).contains(about)) + dot + QStringLiteral("experimental: ")
+            + QStringLiteral("false");
+    lines << QStringLiteral("secureInput: ") + boolText(SecureInput::isEnabled(m_platform.secureInput));
+
+    const QList<SwitchRecord>& records = m_switchHistory.records();
+    if (records.isEmpty()) {
+        lines << QStringLiteral("recentSwitches: none");
+    } else {
+        lines << QStringLiteral("recentSwitches:");
+        for (qsizetype i = records.size() - 1; i >= 0 && i >= records.size() - 5; --i) {
+            const SwitchRecord& r = records[i];
+            lines << QStringLiteral("  ") + r.date.toLocalTime().toString(m_diagnosticsTimeFormat) + QLatin1Char(' ')
+                    + r.appName + QStringLiteral(" [") + r.bundleID + QStringLiteral("] ") + r.fromID
+                    + QStringLiteral(" -> ") + r.targetID + QStringLiteral(" status=") + QString::number(r.status)
+                    + QStringLiteral(" ok=") + boolText(r.ok)
+                    + (r.experimental ? QStringLiteral(" experimental=true") : QString());
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace orvane

@@ -67,6 +67,10 @@ public:
     static inline const QString kSettingsFlag = QStringLiteral("--settings");
     static inline const QString kCompatBannerFlag = QStringLiteral("--compat-banner");
     static inline const QString kHeadlessFlag = QStringLiteral("--headless");
+    // Applications whose manual changes are never learned, whatever the
+    // desktop adds to them.
+    static inline const QStringList kNeverLearned{QStringLiteral("com.apple.finder"),
+                                                   QStringLiteral("com.apple.loginwindow")};
     static constexpr int kHistoryCapacity = 20;
     static constexpr int kLearningThreshold = 2;
     static constexpr double kLearningWindow = 120.0;
@@ -99,6 +103,10 @@ public:
     bool showOnboarding();
     void runCompatibilityCheck();
     void showBanner(const QString& title, const QString& detail);
+    // The plain-text report of the system's state for a support request.
+    QString diagnosticsText();
+    // Puts the report on the clipboard.
+    void copyDiagnostics();
     void refresh();
 
     const std::optional<QString>& lastActivationBundle() const { return m_lastActivationBundle; }
@@ -114,6 +122,8 @@ public:
 private:
     void registerNotifications();
     QString configPath() const;
+    void learnIfNeeded(const QString& sourceID);
+    bool isNeverLearned(const QString& bundleID);
     void spotlightDidShow();
     void spotlightDidHide();
     std::weak_ptr<AppDelegate*> weakSelf() const { return m_self; }
@@ -141,6 +151,7 @@ private:
     SwitchHistory m_switchHistory{kHistoryCapacity};
     LearningPolicy m_learningPolicy{kLearningThreshold, kLearningWindow};
     std::unique_ptr<ShellWindow> m_compatibilityBannerWindow;
+    const QString m_diagnosticsTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
     // Callbacks that outlive a call hold this weakly and do nothing once the
     // delegate is gone.

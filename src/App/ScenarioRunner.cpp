@@ -324,6 +324,13 @@ public:
         }
         if (command == QLatin1String("launcher"))
             return event([&] { launcher(args); });
+        if (command == QLatin1String("copy-diagnostics")) {
+            expectCount(args, 0, QStringLiteral("copy-diagnostics"));
+            return event([&] {
+                m_delegate->copyDiagnostics();
+                print(m_sim.clipboardText());
+            });
+        }
         if (command == QLatin1String("banner"))
             return event([&] { banner(single(args, QStringLiteral("banner diagnostics|close"))); });
         if (command == QLatin1String("activate"))
@@ -431,6 +438,13 @@ private:
         }
     }
 
+    // Output that is not a log line (what the clipboard holds), marked "> ".
+    void print(const QString& text)
+    {
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            output(QStringLiteral("> ") + line);
+    }
+
     void env(const QStringList& args)
     {
         setupOnly(QStringLiteral("env"));
@@ -502,6 +516,7 @@ private:
             fail(QStringLiteral("no banner is open"));
         if (button == QLatin1String("diagnostics")) {
             open->pressDiagnostics();
+            print(m_sim.clipboardText());
         } else if (button == QLatin1String("close")) {
             open->close();
         } else {

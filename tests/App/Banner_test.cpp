@@ -50,7 +50,7 @@ TEST_F(Banner, ANewBannerReplacesTheOpenOne)
                                          QStringLiteral("banner: Two | second")}));
 }
 
-TEST_F(Banner, DiagnosticsButtonOpensTheSettings)
+TEST_F(Banner, DiagnosticsButtonCopiesTheReportAndOpensTheSettings)
 {
     started();
     delegate->showBanner(QStringLiteral("One"), QStringLiteral("first"));
@@ -59,6 +59,8 @@ TEST_F(Banner, DiagnosticsButtonOpensTheSettings)
     lines.clear();
     shell->banner->pressDiagnostics();
     EXPECT_FALSE(delegate->hasBanner());
+    EXPECT_EQ(sim.clipboardText(), delegate->diagnosticsText());
+    EXPECT_EQ(lines, QStringList{QStringLiteral("diagnostics copied")});
     EXPECT_EQ(shell->shown, (QStringList{QStringLiteral("closed banner: One | first"), QStringLiteral("settings")}));
     sim.runDue(); // the banner is let go on a later turn
     EXPECT_EQ(shell->banner, nullptr);

@@ -126,6 +126,16 @@ struct Desk {
         lines.clear();
     }
 
+    // Starts, then brings Chat to the front at 1 s (its rule gives Pinyin),
+    // and forgets the lines so far.
+    void chatInFront()
+    {
+        started();
+        at(1);
+        activate(102);
+        lines.clear();
+    }
+
     void at(double seconds) { sim.advance(seconds - sim.clock().elapsed()); }
     void activate(std::int32_t pid)
     {

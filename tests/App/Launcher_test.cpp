@@ -45,6 +45,17 @@ TEST_F(Launcher, ShowSwitchesToItsRuleAndHideRestoresTheApplicationBefore)
     EXPECT_FALSE(delegate->spotlightIsVisible());
     EXPECT_FALSE(delegate->didSwitchForSpotlight());
     EXPECT_EQ(delegate->bundleBeforeSpotlight(), std::nullopt);
+
+    // Learning rests for a second after the restore.
+    lines.clear();
+    at(4.0);
+    select(US);
+    at(4.2);
+    select(PINYIN);
+    select(US);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("sourceChanged -> xkb:us"), QStringLiteral("sourceChanged -> ibus:libpinyin"),
+                                  QStringLiteral("sourceChanged -> xkb:us"),
+                                  QStringLiteral("learn pending Chat [org.example.Chat] -> xkb:us (1/2)")}));
 }
 
 TEST_F(Launcher, NoRestoreWhenAnotherApplicationCameToTheFront)
@@ -89,10 +100,7 @@ TEST(LauncherWithoutSwitch, ShowAndHideOnlyTrackState)
     for (const Case& c : cases) {
         Desk d;
         c.configure(d.config);
-        d.started();
-        d.at(1);
-        d.activate(102);
-        d.lines.clear();
+        d.chatInFront();
         d.showLauncher();
         d.at(1.5);
         EXPECT_TRUE(d.delegate->spotlightIsVisible()) << c.name;
