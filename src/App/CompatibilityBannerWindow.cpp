@@ -44,7 +44,7 @@ CompatibilityBannerWindow::Content localizedTexts(const CompatibilityIssue& issu
     // Without a texts table the key stands in for its text and has no
     // placeholder to fill.
     if (keys->takesVersion && detail.contains(QLatin1String("%1")))
-        detail = detail.arg(major.value_or(0));
+        detail = major ? detail.arg(*major) : detail.arg(QStringLiteral("?")); // Linux has no major version
     return {qtTrId(keys->title), detail};
 }
 

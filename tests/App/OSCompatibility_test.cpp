@@ -118,6 +118,9 @@ TEST(BannerContent, TextsComeFromTheTableByIssueKind)
     const Content version = CompatibilityBannerWindow::content({issue("Untested macOS version")}, 27);
     EXPECT_EQ(version.detail, qtTrId("banner.untested_os_detail").arg(27));
     EXPECT_TRUE(version.detail.contains(QLatin1String("27")));
+    EXPECT_EQ(CompatibilityBannerWindow::content({issue("Untested macOS version")}).detail,
+              qtTrId("banner.untested_os_detail").arg(QStringLiteral("?")))
+        << "without a major version (Linux) the sample banner names none";
 
     const Content other = CompatibilityBannerWindow::content({issue("Something new", "Its own words.")});
     EXPECT_EQ(other, (Content{QStringLiteral("Something new"), QStringLiteral("Its own words.")}));
