@@ -132,18 +132,18 @@
         <translation>Quit</translation>
     </message>
     <message id="menu.role_english">
-        <source>English (%1)</source>
+        <source>English: %1</source>
         <extracomment>%1: input source name</extracomment>
-        <translation>English (%1)</translation>
+        <translation>English: %1</translation>
     </message>
     <message id="menu.role_english_plain">
         <source>English</source>
         <translation>English</translation>
     </message>
     <message id="menu.role_native">
-        <source>Native (%1)</source>
+        <source>Native: %1</source>
         <extracomment>%1: input source name</extracomment>
-        <translation>Native (%1)</translation>
+        <translation>Native: %1</translation>
     </message>
     <message id="menu.role_native_plain">
         <source>Native</source>
@@ -385,14 +385,14 @@
         <translation>Input source not available</translation>
     </message>
     <message id="settings.role_english">
-        <source>English (%1)</source>
+        <source>English: %1</source>
         <extracomment>%1: input source name</extracomment>
-        <translation>English (%1)</translation>
+        <translation>English: %1</translation>
     </message>
     <message id="settings.role_native">
-        <source>Native (%1)</source>
+        <source>Native: %1</source>
         <extracomment>%1: input source name</extracomment>
-        <translation>Native (%1)</translation>
+        <translation>Native: %1</translation>
     </message>
     <message id="settings.role_english_na">
         <source>English (not available)</source>
