@@ -107,6 +107,108 @@ SpotlightWatcher& AppDelegate::spotlightWatcher()
     return *m_spotlightWatcher;
 }
 
+namespace {
+
+// A callback that runs `member` on the delegate while it exists.
+std::function<void()> whileAlive(std::weak_ptr<AppDelegate*> weak, void (AppDelegate::*member)())
+{
+    return [weak, member] {
+        if (const auto self = weak.lock())
+            ((*self)->*member)();
+    };
+}
+
+} // namespace
+
+const AppPresets& AppDelegate::presets()
+{
+    if (!m_presets)
+        m_presets = std::make_unique<AppPresets>(PresetStore::bundled());
+    return *m_presets;
+}
+
+AppNames& AppDelegate::names()
+{
+    if (!m_names)
+        m_names = std::make_unique<AppNames>(m_platform.workspace, m_platform.applications);
+    return *m_names;
+}
+
+SettingsModel& AppDelegate::settingsModel()
+{
+    if (m_settingsModel)
+        return *m_settingsModel;
+    m_installedAppsQueue = m_options.makeInstalledAppsQueue
+        ? m_options.makeInstalledAppsQueue()
+        : std::make_unique<SerialWorkQueue>(QStringLiteral("Orvane.InstalledApps"));
+    InstalledApps installed(m_platform.applications, presets());
+    SettingsModel::InstalledAppsScan scan = [installed] {
+        QList<SettingsAppOption> options;
+        for (const InstalledApp& app : installed.scan())
+            options.append({app.bundleID, app.name});
+        return options;
+    };
+    m_settingsModel = std::make_unique<SettingsModel>(SettingsModel::Parts{
+        store(), catalog(), *m_logger, m_platform, presets(), names(), *m_installedAppsQueue, std::move(scan)});
+    std::weak_ptr<AppDelegate*> weak = weakSelf();
+    m_settingsModel->lastActiveBundleProvider = [weak]() -> std::optional<QString> {
+        const auto self = weak.lock();
+        return self ? (*self)->m_lastActivationBundle : std::nullopt;
+    };
+    m_settingsModel->switchHistoryProvider = [weak] {
+        const auto self = weak.lock();
+        return self ? (*self)->m_switchHistory.records() : QList<SwitchRecord>();
+    };
+    m_settingsModel->onRuleChanged = [weak](const QString& bundleID) {
+        if (const auto self = weak.lock())
+            (*self)->m_learningPolicy.reset(bundleID);
+    };
+    return *m_settingsModel;
+}
+
+MenuController& AppDelegate::menuController()
+{
+    if (m_menuController)
+        return *m_menuController;
+    std::weak_ptr<AppDelegate*> weak = weakSelf();
+    m_menuController = std::make_unique<MenuController>(MenuController::Parts{
+        store(), catalog(), coordinator(), m_learningPolicy, m_switchHistory, *m_logger, m_platform, presets(),
+        [this]() -> SettingsModel& { return settingsModel(); },
+        [weak]() -> std::optional<QString> {
+            const auto self = weak.lock();
+            return self ? (*self)->m_lastActivationBundle : std::nullopt;
+        }});
+    m_menuController->refresh = whileAlive(weak, &AppDelegate::refresh);
+    m_menuController->showSettings = whileAlive(weak, &AppDelegate::showSettings);
+    return *m_menuController;
+}
+
+OnboardingController& AppDelegate::onboardingController()
+{
+    if (m_onboardingController)
+        return *m_onboardingController;
+    m_onboardingController = std::make_unique<OnboardingController>(OnboardingController::Parts{
+        store(), catalog(), coordinator(), *m_logger, m_platform, presets(), names(),
+        [this]() -> SettingsModel& { return settingsModel(); }});
+    std::weak_ptr<AppDelegate*> weak = weakSelf();
+    m_onboardingController->closeWindow = [weak] {
+        const auto self = weak.lock();
+        if (!self)
+            return;
+        AppDelegate& delegate = **self;
+        if (delegate.m_onboardingWindowController)
+            delegate.m_onboardingWindowController->close();
+        // Destroyed on a later turn: the finish button of this window and
+        // model is what called here.
+        std::shared_ptr<ShellWindow> window(delegate.m_onboardingWindowController.release());
+        std::shared_ptr<OnboardingModel> model(delegate.m_onboardingModel.release());
+        delegate.m_platform.scheduler.post([window, model] {});
+    };
+    m_onboardingController->refresh = whileAlive(weak, &AppDelegate::refresh);
+    m_onboardingController->runCompatibilityCheck = whileAlive(weak, &AppDelegate::runCompatibilityCheck);
+    return *m_onboardingController;
+}
+
 // --- Start-up ----------------------------------------------------------------
 
 void AppDelegate::applicationDidFinishLaunching(const LaunchContext& launch)
@@ -335,19 +437,32 @@ void AppDelegate::showSettings()
 {
     // The window must see sources enabled since the last reload.
     catalog().reload();
-    if (!m_settingsWindowController)
+    if (m_settingsWindowController) {
+        settingsModel().reload();
+    } else {
+        settingsModel();
         m_settingsWindowController = m_shell->makeSettingsWindow();
+    }
     if (m_settingsWindowController)
         m_settingsWindowController->show();
 }
 
 bool AppDelegate::showOnboarding()
 {
+    // A fresh model for every window; the view reads it from here.
+    m_onboardingModel = onboardingController().makeModel();
     m_onboardingWindowController = m_shell->makeOnboardingWindow();
-    if (!m_onboardingWindowController)
+    if (!m_onboardingWindowController) {
+        m_onboardingModel.reset();
         return false;
+    }
     m_onboardingWindowController->show();
     return true;
+}
+
+void AppDelegate::onboardingDidFinish()
+{
+    onboardingController().onFinish();
 }
 
 void AppDelegate::runCompatibilityCheck()

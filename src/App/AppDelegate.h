@@ -1,5 +1,7 @@
 #pragma once
 
+#include "App/MenuController.h"
+#include "App/OnboardingController.h"
 #include "App/Shell.h"
 #include "Core/AppConfig.h"
 #include "Core/InputSourceCatalog.h"
@@ -13,6 +15,8 @@
 #include "Switching/SpotlightWatcher.h"
 #include "Switching/SwitchCoordinator.h"
 #include "Switching/SwitchHistory.h"
+#include "UI/OnboardingModel.h"
+#include "UI/SettingsModel.h"
 
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -53,6 +57,9 @@ public:
         // Builds the queue the launcher scans run on; by default a worker
         // thread of its own.
         std::function<std::unique_ptr<WorkQueue>()> makeScanQueue;
+        // Builds the queue the installed-application scan of the settings
+        // runs on; by default a worker thread of its own.
+        std::function<std::unique_ptr<WorkQueue>()> makeInstalledAppsQueue;
         // This build's version and build number, as the report names them.
         std::optional<QString> version;
         std::optional<QString> build;
@@ -91,6 +98,13 @@ public:
     SwitchCoordinator& coordinator();
     SpotlightWatcher& spotlightWatcher();
     Shell& shell() { return *m_shell; }
+    const AppPresets& presets();
+    AppNames& names();
+    SettingsModel& settingsModel();
+    MenuController& menuController();
+    OnboardingController& onboardingController();
+    // The model of the open onboarding window; null while none is open.
+    OnboardingModel* onboardingModel() { return m_onboardingModel.get(); }
     Platform platform() const { return m_platform; }
 
     // Event handlers.
@@ -108,6 +122,8 @@ public:
     // Puts the report on the clipboard.
     void copyDiagnostics();
     void refresh();
+    // The onboarding window's finish button, after the model stored its result.
+    void onboardingDidFinish();
 
     const std::optional<QString>& lastActivationBundle() const { return m_lastActivationBundle; }
     QDateTime lastActivationAt() const { return m_lastActivationAt; }
@@ -139,6 +155,13 @@ private:
     AppNames m_appNames;
     std::unique_ptr<RuleStore> m_store;
     std::unique_ptr<SwitchCoordinator> m_coordinator;
+    std::unique_ptr<AppPresets> m_presets;
+    std::unique_ptr<AppNames> m_names;
+    std::unique_ptr<WorkQueue> m_installedAppsQueue;
+    std::unique_ptr<SettingsModel> m_settingsModel;
+    std::unique_ptr<MenuController> m_menuController;
+    std::unique_ptr<OnboardingController> m_onboardingController;
+    std::unique_ptr<OnboardingModel> m_onboardingModel;
     std::unique_ptr<ShellWindow> m_settingsWindowController;
     std::optional<QString> m_lastActivationBundle;
     QDateTime m_lastActivationAt = distantPast();

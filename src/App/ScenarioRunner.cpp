@@ -1,6 +1,7 @@
 #include "App/ScenarioRunner.h"
 
 #include "App/AppDelegate.h"
+#include "App/ScenarioUI.h"
 #include "Platform/Sim/SimPlatform.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace orvane {
 
@@ -345,6 +347,10 @@ public:
             return event([&] { m_sim.advance(parseSeconds(single(args, QStringLiteral("wait SECONDS")))); });
         if (command == QLatin1String("at"))
             return event([&] { advanceTo(parseSeconds(single(args, QStringLiteral("at SECONDS")))); });
+        if (scenario_ui::handlesSetUp(command))
+            return setupOrEvent([&] { check(scenario_ui::setUp(command, args, m_sim)); });
+        if (scenario_ui::handles(command))
+            return event([&] { check(scenario_ui::play(command, args, *m_delegate, m_sim, m_shown)); flushShown(); });
         fail(QStringLiteral("unknown command \"%1\"").arg(command));
     }
 
@@ -371,6 +377,19 @@ private:
     {
         if (m_delegate)
             fail(QStringLiteral("\"%1\" belongs to the set-up, before the first event").arg(command));
+    }
+
+    static void check(const std::optional<QString>& error)
+    {
+        if (error)
+            fail(*error);
+    }
+
+    // What "show" lines printed, in the output between the log lines.
+    void flushShown()
+    {
+        for (const QString& line : std::exchange(m_shown, {}))
+            output(line);
     }
 
     template <typename F>
@@ -411,6 +430,7 @@ private:
         // The simulated window list answers at once; scanning inline keeps
         // the poll on the virtual clock.
         options.makeScanQueue = [] { return std::make_unique<InlineWorkQueue>(); };
+        options.makeInstalledAppsQueue = [] { return std::make_unique<InlineWorkQueue>(); };
         const bool headless = args.contains(AppDelegate::kHeadlessFlag);
         options.makeShell = [this, headless](AppDelegate& delegate) -> std::unique_ptr<Shell> {
             if (headless)
@@ -943,6 +963,7 @@ private:
     std::optional<QString> m_build;
     ScenarioShell* m_shell = nullptr;
     std::unique_ptr<AppDelegate> m_delegate;
+    QStringList m_shown;
 };
 
 } // namespace

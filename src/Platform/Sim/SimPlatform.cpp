@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace orvane::sim {
 
@@ -232,6 +233,10 @@ void SimPlatform::activateSelf()
 
 void SimPlatform::openApplication(const QString& location, OpenCompletion completion)
 {
+    if (const std::optional<QString> error = std::exchange(m_nextOpenError, std::nullopt)) {
+        m_scheduler.post([completion, error] { completion(error); });
+        return;
+    }
     const std::optional<ApplicationEntry> entry = applicationAt(location);
     if (!entry) {
         m_scheduler.post([completion] { completion(QStringLiteral("no application at this location")); });

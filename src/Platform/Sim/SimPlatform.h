@@ -248,6 +248,8 @@ public:
     QList<InstalledApp> installedApps() const;
     QList<QUrl> openedURLs() const { return m_openedURLs; }
     void setOpenURLResult(bool ok) { m_openURLResult = ok; }
+    // The next openApplication() launches nothing and reports this error.
+    void failNextOpen(const QString& error) { m_nextOpenError = error; }
     // Every settings link that was opened, in order.
     QStringList openedSettingsLinks() const { return m_openedSettingsLinks; }
 
@@ -278,6 +280,7 @@ private:
     std::vector<ActivationHandler> m_activationHandlers;
     QList<QUrl> m_openedURLs;
     bool m_openURLResult = true;
+    std::optional<QString> m_nextOpenError;
 
     LoginItemStatus m_loginItemStatus = LoginItemStatus::NotRegistered;
     std::optional<QString> m_loginItemError;
