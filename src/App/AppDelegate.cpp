@@ -120,20 +120,6 @@ std::function<void()> whileAlive(std::weak_ptr<AppDelegate*> weak, void (AppDele
 
 } // namespace
 
-const AppPresets& AppDelegate::presets()
-{
-    if (!m_presets)
-        m_presets = std::make_unique<AppPresets>(PresetStore::bundled());
-    return *m_presets;
-}
-
-AppNames& AppDelegate::names()
-{
-    if (!m_names)
-        m_names = std::make_unique<AppNames>(m_platform.workspace, m_platform.applications);
-    return *m_names;
-}
-
 SettingsModel& AppDelegate::settingsModel()
 {
     if (m_settingsModel)
@@ -149,7 +135,7 @@ SettingsModel& AppDelegate::settingsModel()
         return options;
     };
     m_settingsModel = std::make_unique<SettingsModel>(SettingsModel::Parts{
-        store(), catalog(), *m_logger, m_platform, presets(), names(), *m_installedAppsQueue, std::move(scan)});
+        store(), catalog(), *m_logger, m_platform, presets(), appNames(), *m_installedAppsQueue, std::move(scan)});
     std::weak_ptr<AppDelegate*> weak = weakSelf();
     m_settingsModel->lastActiveBundleProvider = [weak]() -> std::optional<QString> {
         const auto self = weak.lock();
@@ -159,6 +145,7 @@ SettingsModel& AppDelegate::settingsModel()
         const auto self = weak.lock();
         return self ? (*self)->m_switchHistory.records() : QList<SwitchRecord>();
     };
+    m_settingsModel->copyDiagnosticsAction = whileAlive(weak, &AppDelegate::copyDiagnostics);
     m_settingsModel->onRuleChanged = [weak](const QString& bundleID) {
         if (const auto self = weak.lock())
             (*self)->m_learningPolicy.reset(bundleID);
@@ -188,7 +175,7 @@ OnboardingController& AppDelegate::onboardingController()
     if (m_onboardingController)
         return *m_onboardingController;
     m_onboardingController = std::make_unique<OnboardingController>(OnboardingController::Parts{
-        store(), catalog(), coordinator(), *m_logger, m_platform, presets(), names(),
+        store(), catalog(), coordinator(), *m_logger, m_platform, presets(), appNames(),
         [this]() -> SettingsModel& { return settingsModel(); }});
     std::weak_ptr<AppDelegate*> weak = weakSelf();
     m_onboardingController->closeWindow = [weak] {
@@ -380,6 +367,7 @@ void AppDelegate::learnIfNeeded(const QString& sourceID)
     }
     if (m_learningPolicy.observe(bundleID, sourceID, now)) {
         store().setRule(bundleID, sourceID);
+        settingsModel().reload();
         m_logger->log(QStringLiteral("learn %1 [%2] -> %3").arg(name, bundleID, sourceID) + QStringLiteral(" (2/2)"));
     } else {
         m_logger->log(QStringLiteral("learn pending %1 [%2] -> %3").arg(name, bundleID, sourceID)

@@ -98,8 +98,6 @@ public:
     SwitchCoordinator& coordinator();
     SpotlightWatcher& spotlightWatcher();
     Shell& shell() { return *m_shell; }
-    const AppPresets& presets();
-    AppNames& names();
     SettingsModel& settingsModel();
     MenuController& menuController();
     OnboardingController& onboardingController();
@@ -155,8 +153,6 @@ private:
     AppNames m_appNames;
     std::unique_ptr<RuleStore> m_store;
     std::unique_ptr<SwitchCoordinator> m_coordinator;
-    std::unique_ptr<AppPresets> m_presets;
-    std::unique_ptr<AppNames> m_names;
     std::unique_ptr<WorkQueue> m_installedAppsQueue;
     std::unique_ptr<SettingsModel> m_settingsModel;
     std::unique_ptr<MenuController> m_menuController;
