@@ -4,7 +4,7 @@ ORVANE_BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
-  libplist-dev libglib2.0-dev
+  libplist-dev libglib2.0-dev libxkbcommon-dev xkb-data
 )
 ORVANE_TEST_PACKAGES=(
   libgtest-dev libgmock-dev googletest
@@ -12,6 +12,13 @@ ORVANE_TEST_PACKAGES=(
 # Only for the release (benchmarks) and fuzz presets; scripts/test needs none.
 ORVANE_TOOL_PACKAGES=(
   libbenchmark-dev clang libclang-rt-dev
+)
+# Real input-method daemons for the IBus and Fcitx5 end-to-end tests, each
+# started by the tests on a private session bus.
+ORVANE_FRAMEWORK_TEST_PACKAGES=(
+  dbus-daemon
+  ibus ibus-libpinyin ibus-hangul ibus-anthy
+  fcitx5 fcitx5-chinese-addons fcitx5-hangul
 )
 
 # Installs what is missing: as root with apt-get, otherwise prints the exact

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Platform/IBus/IBusSettings.h"
+#include "Platform/InputFramework/FrameworkBackend.h"
+
+#include <QDBusConnection>
+#include <QTimer>
+
+#include <optional>
+
+namespace orvane::ibus {
+
+// Input sources from IBus: the engines the user enabled, selected with
+// SetGlobalEngine on IBus's own bus. The daemon's name on the session bus
+// tells when it goes and comes back; every call reconnects on demand, so
+// switching resumes by itself after a restart.
+class IBusInputSources final : public framework::FrameworkBackend {
+    Q_OBJECT
+public:
+    explicit IBusInputSources(framework::LogFunction log, QObject* parent = nullptr);
+    ~IBusInputSources() override;
+
+    // For choosing a backend at start: IBus published an address and its bus
+    // answers.
+    static bool busAnswers();
+
+    SourceRef currentSource() override;
+    std::int32_t select(const SourceRef& source) override;
+
+protected:
+    std::optional<QList<SourceRef>> readSources() override;
+
+private slots:
+    void onGlobalEngineChanged(const QString& engine);
+    void onRegistryChanged();
+
+private:
+    bool ensureConnected();
+    bool connectToDaemon();
+    void dropConnection();
+    void daemonAppeared();
+    void daemonVanished();
+    QDBusMessage send(QDBusMessage message, int timeoutMs);
+    QDBusMessage call(const QString& method, const QVariantList& args, int timeoutMs);
+    QDBusMessage property(const QString& name);
+
+    std::optional<QDBusConnection> m_bus;
+    QString m_busName;
+    int m_connectionCount = 0;
+    // The name can come back before the daemon rewrote its address file.
+    QTimer m_retry;
+    int m_retriesLeft = 0;
+    EngineSettings m_settings;
+};
+
+} // namespace orvane::ibus
