@@ -85,7 +85,7 @@ struct Stack {
 
     Stack(TextInputSources& sources, const QString& english, const QString& native)
     {
-        const Platform platform{clock, scheduler, sources, sim, sim, sim, sim};
+        const Platform platform = simWithRealSources(sim, clock, scheduler, sources);
         catalog = std::make_unique<InputSourceCatalog>(sources, sim);
         AppConfig config;
         config.rules[TERM] = english;

@@ -74,7 +74,7 @@ struct FrameworkEndToEnd : ::testing::Test {
         options.logPath = home.path() + QStringLiteral("/log.txt");
         options.echo = nullptr;
         options.initialConfig = config;
-        delegate = std::make_unique<AppDelegate>(Platform{clock, scheduler, sources, sim, sim, sim, sim},
+        delegate = std::make_unique<AppDelegate>(simWithRealSources(sim, clock, scheduler, sources),
                                                  std::move(options));
         delegate->logger().setObserver([this](const QString& line) { lines.append(line.mid(15)); });
         delegate->start();
@@ -99,6 +99,14 @@ struct FrameworkEndToEnd : ::testing::Test {
     qsizetype count(const QString& text) const
     {
         return std::count_if(lines.cbegin(), lines.cend(), [&](const QString& l) { return l.contains(text); });
+    }
+
+    // The coordinator's latest "switch" line, or an empty one.
+    QString lastSwitch() const
+    {
+        const auto it = std::find_if(lines.crbegin(), lines.crend(),
+                                     [](const QString& l) { return l.startsWith(QLatin1String("switch ")); });
+        return it == lines.crend() ? QString() : *it;
     }
 
     std::string log() const { return lines.join(QLatin1Char('\n')).toStdString(); }

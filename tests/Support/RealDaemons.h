@@ -5,6 +5,8 @@
 // (their whole process group, so engines they spawned go too). Every wait is
 // bounded.
 
+#include "Platform/Sim/SimPlatform.h"
+
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -27,6 +29,16 @@
 #include <unistd.h>
 
 namespace orvane::test {
+
+// The simulated platform with real time and a real input backend in place of
+// its own clock, scheduler and sources.
+inline Platform simWithRealSources(sim::SimPlatform& sim, Clock& clock, Scheduler& scheduler,
+                                   TextInputSources& sources)
+{
+    const Platform s = sim.platform();
+    return Platform{clock,    scheduler,       sources,         s.workspace, s.secureInput, s.system,
+                    s.windows, s.loginItem, s.settingsLinks, s.clipboard, s.applications};
+}
 
 inline void ensureCoreApp()
 {

@@ -28,7 +28,7 @@ public:
 
     // Whether the daemon answered the last time it was asked. False at start
     // when no daemon runs: the compatibility check reports that.
-    bool isReachable() const { return m_reachable; }
+    bool isReachable() override { return m_reachable; }
 
     std::optional<QList<SourceRef>> enabledSources() override;
     SourceRef currentASCIICapableSource() override;

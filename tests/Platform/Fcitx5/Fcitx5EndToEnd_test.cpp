@@ -100,11 +100,23 @@ TEST_F(Fcitx5EndToEnd, RulesSwitchInTheFocusedInputContextAsApplicationsComeToTh
         QString target;
     } rounds[] = {{kTerminal, US}, {kChat, PINYIN}, {kTerminal, US}, {kJot, HANGUL},
                   {kChat, PINYIN}, {kJot, HANGUL}, {kTerminal, US}};
+    // Switches to `target` verified by the read-back at the first try.
+    const auto firstTry = [&](const QString& target) {
+        return std::count_if(lines.cbegin(), lines.cend(), [&](const QString& l) {
+            return l.startsWith(QLatin1String("switch ")) && l.contains(QStringLiteral("-> %1 status=").arg(target))
+                && l.endsWith(QStringLiteral("readback=%1 ok=true").arg(target));
+        });
+    };
     for (const auto& round : rounds) {
+        const qsizetype before = firstTry(round.target);
         ASSERT_TRUE(focusAndLand(round.pid, round.target));
-        EXPECT_TRUE(lines.last().contains(QStringLiteral("-> %1 status=0 readback=%1 ok=true").arg(round.target)))
-            << lines.last().toStdString();
+        EXPECT_EQ(firstTry(round.target), before + 1) << log();
     }
+    // The first use of an input method loads it, which may outlast the call's
+    // time-out; loaded once, each switch is accepted at once.
+    ASSERT_TRUE(focusAndLand(kChat, PINYIN));
+    ASSERT_TRUE(focusAndLand(kTerminal, US));
+    EXPECT_TRUE(lastSwitch().endsWith(QStringLiteral("-> %1 status=0 readback=%1 ok=true").arg(US))) << log();
 }
 
 TEST_F(Fcitx5EndToEnd, ManualChangeIsNoticedByThePoll)

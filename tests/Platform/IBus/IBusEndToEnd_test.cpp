@@ -91,11 +91,10 @@ TEST_F(IBusEndToEnd, RulesSwitchBetweenLayoutAndInputMethodAsApplicationsComeToT
                                                               << log();
     // After the engines ran once, each switch lands at the first try.
     ASSERT_TRUE(activateAndLand(kChat, PINYIN));
-    EXPECT_TRUE(lines.last().contains(QStringLiteral("-> ibus:libpinyin status=0 readback=ibus:libpinyin ok=true")))
-        << lines.last().toStdString();
+    EXPECT_TRUE(lastSwitch().endsWith(QStringLiteral("-> ibus:libpinyin status=0 readback=ibus:libpinyin ok=true")))
+        << log();
     ASSERT_TRUE(activateAndLand(kTerminal, US));
-    EXPECT_TRUE(lines.last().contains(QStringLiteral("status=0 readback=ibus:xkb:us::eng ok=true")))
-        << lines.last().toStdString();
+    EXPECT_TRUE(lastSwitch().endsWith(QStringLiteral("status=0 readback=ibus:xkb:us::eng ok=true"))) << log();
 }
 
 TEST_F(IBusEndToEnd, ManualChangeIsNoticedOnceWhoeverMadeIt)
