@@ -5,11 +5,13 @@
 // benchmarks report this process's CPU share over a quiet period, and the
 // daemon's, since a poll costs it too.
 
+#include "Activation/KerrowEngine.h"
 #include "Core/InputSourceCatalog.h"
 #include "Core/Logger.h"
 #include "Core/RuleStore.h"
 #include "Platform/Fcitx5/Fcitx5InputSources.h"
 #include "Platform/IBus/IBusInputSources.h"
+#include "Platform/InputFramework/FrameworkTextServices.h"
 #include "Platform/MainLoop.h"
 #include "Platform/Sim/SimPlatform.h"
 #include "Support/RealDaemons.h"
@@ -18,6 +20,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -82,18 +86,25 @@ struct Stack {
     std::unique_ptr<InputSourceCatalog> catalog;
     std::unique_ptr<RuleStore> store;
     std::unique_ptr<SwitchCoordinator> coordinator;
+    // The application's engine: the activation library, whose port requests
+    // the framework answers for the focused application (this process).
+    framework::FrameworkTextServices textServices;
 
     Stack(TextInputSources& sources, const QString& english, const QString& native)
+        : textServices(sources, [] { return std::optional<pid_t>(::getpid()); })
     {
+        privateservices::install(textServices);
         const Platform platform = simWithRealSources(sim, clock, scheduler, sources);
         catalog = std::make_unique<InputSourceCatalog>(sources, sim);
         AppConfig config;
         config.rules[TERM] = english;
         config.rules[CHAT] = native;
         store = std::make_unique<RuleStore>(*catalog, logger, config);
-        coordinator = std::make_unique<SwitchCoordinator>(*catalog, *store, std::make_unique<TISEngine>(sources),
+        coordinator = std::make_unique<SwitchCoordinator>(*catalog, *store, std::make_unique<KerrowEngine>(),
                                                           logger, platform);
     }
+
+    ~Stack() { privateservices::uninstall(textServices); }
 
     // Alternates the two applications; each activation is timed until the
     // coordinator returns with its read-back done.
@@ -126,19 +137,23 @@ struct Stack {
     }
 };
 
-// Runs the event loop for `seconds` and reports CPU shares.
-void idle(benchmark::State& state, qint64 daemonPid, double seconds)
+// CPU shares of this process and of the daemon while the event loop sits idle
+// for `seconds` (no busy waiting: the loop sleeps until a timer fires).
+struct IdleShares {
+    double orvane = 0;
+    double daemon = 0;
+};
+IdleShares idleFor(qint64 daemonPid, double seconds)
 {
-    for (auto _ : state) {
-        const double before = cpuSeconds();
-        const double daemonBefore = processCpuSeconds(daemonPid);
-        QElapsedTimer wall;
-        wall.start();
-        spin(static_cast<int>(seconds * 1000));
-        const double elapsed = wall.nsecsElapsed() / 1e9;
-        state.counters["orvane_cpu_pct"] = 100.0 * (cpuSeconds() - before) / elapsed;
-        state.counters["daemon_cpu_pct"] = 100.0 * (processCpuSeconds(daemonPid) - daemonBefore) / elapsed;
-    }
+    const double before = cpuSeconds();
+    const double daemonBefore = processCpuSeconds(daemonPid);
+    QElapsedTimer wall;
+    wall.start();
+    QEventLoop loop;
+    QTimer::singleShot(static_cast<int>(seconds * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
+    const double elapsed = wall.nsecsElapsed() / 1e9;
+    return {100.0 * (cpuSeconds() - before) / elapsed, 100.0 * (processCpuSeconds(daemonPid) - daemonBefore) / elapsed};
 }
 
 struct IBusFixture {
@@ -152,8 +167,12 @@ struct IBusFixture {
         daemon = std::make_unique<IBusDaemon>(session().home.path(), session().bus.address());
         if (!session().ok || !daemon->start())
             return false;
-        backend = std::make_unique<ibus::IBusInputSources>(nullptr);
+        makeBackend();
         return backend->isReachable();
+    }
+    void makeBackend()
+    {
+        backend = std::make_unique<ibus::IBusInputSources>(nullptr);
     }
 };
 
@@ -172,8 +191,12 @@ struct Fcitx5Fixture {
         app = std::make_unique<Fcitx5Client>(session().bus.address(), QStringLiteral("bench"));
         if (!app->createAndFocus())
             return false;
-        backend = std::make_unique<fcitx5::Fcitx5InputSources>(nullptr);
+        makeBackend();
         return backend->isReachable();
+    }
+    void makeBackend()
+    {
+        backend = std::make_unique<fcitx5::Fcitx5InputSources>(nullptr);
     }
 };
 
@@ -192,6 +215,7 @@ void activationToVerifiedSwitch(benchmark::State& state)
     stack.run(state, *f.backend, Fixture::english(), Fixture::native());
 }
 
+// The daemon alone first, then with the backend watching it.
 template <class Fixture>
 void idleCost(benchmark::State& state)
 {
@@ -200,7 +224,16 @@ void idleCost(benchmark::State& state)
         state.SkipWithError("the daemon did not start");
         return;
     }
-    idle(state, f.daemon->pid(), 10.0);
+    constexpr double kSeconds = 20.0;
+    for (auto _ : state) {
+        f.backend.reset();
+        const IdleShares alone = idleFor(f.daemon->pid(), kSeconds);
+        f.makeBackend();
+        const IdleShares watched = idleFor(f.daemon->pid(), kSeconds);
+        state.counters["orvane_cpu_pct"] = watched.orvane;
+        state.counters["daemon_cpu_pct_alone"] = alone.daemon;
+        state.counters["daemon_cpu_pct_watched"] = watched.daemon;
+    }
 }
 
 BENCHMARK_TEMPLATE(activationToVerifiedSwitch, IBusFixture)

@@ -5,6 +5,7 @@
 // the simulated workspace for the front application.
 
 #include "App/AppDelegate.h"
+#include "Platform/InputFramework/FrameworkTextServices.h"
 #include "Platform/MainLoop.h"
 #include "Platform/Sim/SimPlatform.h"
 #include "Support/RealDaemons.h"
@@ -70,6 +71,11 @@ struct FrameworkEndToEnd : ::testing::Test {
     // backend's own lines go to the same log.
     void buildDelegate(TextInputSources& sources)
     {
+        // The activation library reaches the focused application's port
+        // through the framework; key focus follows the simulated front.
+        textServices = std::make_unique<framework::FrameworkTextServices>(
+            sources, [this]() -> std::optional<pid_t> { return sim.keyFocus(); });
+        privateservices::install(*textServices);
         AppDelegate::Options options;
         options.logPath = home.path() + QStringLiteral("/log.txt");
         options.echo = nullptr;
@@ -79,6 +85,13 @@ struct FrameworkEndToEnd : ::testing::Test {
         delegate->logger().setObserver([this](const QString& line) { lines.append(line.mid(15)); });
         delegate->start();
         delegate->coordinator();
+    }
+
+    void TearDown() override
+    {
+        delegate.reset();
+        if (textServices)
+            privateservices::uninstall(*textServices);
     }
 
     // For the backend's constructor: its lines reach the delegate's log.
@@ -172,6 +185,7 @@ struct FrameworkEndToEnd : ::testing::Test {
     SystemClock clock;
     MainLoopScheduler scheduler;
     AppConfig config;
+    std::unique_ptr<framework::FrameworkTextServices> textServices;
     std::unique_ptr<AppDelegate> delegate;
     QStringList lines; // without the time stamp
 };

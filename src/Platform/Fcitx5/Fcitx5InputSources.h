@@ -35,10 +35,11 @@ inline const QString kSourcePrefix = QStringLiteral("fcitx5:");
 class Fcitx5InputSources final : public framework::FrameworkBackend {
     Q_OBJECT
 public:
-    // Half a second: a manual change reaches the learning logic well within
-    // its one-second guard after an activation, and one round trip per tick
-    // costs far less than the idle budget (see bench/frameworks).
-    static constexpr int kPollIntervalMs = 500;
+    // Once a second: a manual change is noticed within a second (our own
+    // switches are noticed at once, by their read-back), and the poll costs
+    // this process about 0.04 % of one core; twice a second measured 0.09 %,
+    // too close to the 0.1 % idle budget (bench/FrameworkBench.cpp).
+    static constexpr int kPollIntervalMs = 1000;
     // This version signals no change of a group's input methods (only the
     // declared InputMethodGroupsChanged, which it does not send when the
     // list is edited), so the group is compared now and then as well.

@@ -34,7 +34,7 @@ struct Fcitx5EndToEnd : FrameworkEndToEnd {
 
     void TearDown() override
     {
-        delegate.reset();
+        FrameworkEndToEnd::TearDown();
         backend.reset();
         clients.clear();
         daemon.reset();
@@ -193,6 +193,9 @@ TEST_F(Fcitx5EndToEnd, DaemonKilledAndRestartedTwentyTimesDuringActivations)
                     [&](int i) {
                         clients.clear(); // their contexts died with the daemon
                         front(i % 2 ? kTerminal : kChat);
+                        // The port of the focused application cannot be reached.
+                        EXPECT_TRUE(lastSwitch().contains(QStringLiteral("status=-77608 readback=? ok=false")))
+                            << lastSwitch().toStdString();
                         spin(20);
                         EXPECT_EQ(backend->select(delegate->catalog().find(US)->ref),
                                   framework::kStatusUnreachable);

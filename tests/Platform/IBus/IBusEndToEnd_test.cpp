@@ -40,7 +40,7 @@ struct IBusEndToEnd : FrameworkEndToEnd {
 
     void TearDown() override
     {
-        delegate.reset();
+        FrameworkEndToEnd::TearDown();
         backend.reset();
         daemon.reset();
         bus.stop();
@@ -167,6 +167,9 @@ TEST_F(IBusEndToEnd, DaemonKilledAndRestartedTwentyTimesDuringActivations)
                     [&](int i) {
                         // Activations while it is away fail softly.
                         front(i % 2 ? kTerminal : kChat);
+                        // The port of the focused application cannot be reached.
+                        EXPECT_TRUE(lastSwitch().contains(QStringLiteral("status=-77608 readback=? ok=false")))
+                            << lastSwitch().toStdString();
                         spin(20);
                         EXPECT_EQ(backend->select(delegate->catalog().find(US)->ref),
                                   framework::kStatusUnreachable);
