@@ -80,10 +80,13 @@ struct FrameworkEndToEnd : ::testing::Test {
         options.logPath = home.path() + QStringLiteral("/log.txt");
         options.echo = nullptr;
         options.initialConfig = config;
+        options.initialConfig.onboardingDone = true;
+        options.configPath = home.path() + QStringLiteral("/config.json");
         delegate = std::make_unique<AppDelegate>(simWithRealSources(sim, clock, scheduler, sources),
                                                  std::move(options));
         delegate->logger().setObserver([this](const QString& line) { lines.append(line.mid(15)); });
-        delegate->start();
+        delegate->applicationDidFinishLaunching(
+            LaunchContext{{QStringLiteral("orvane"), QStringLiteral("--headless")}, QProcessEnvironment()});
         delegate->coordinator();
     }
 
