@@ -79,8 +79,9 @@ struct FrameworkEndToEnd : ::testing::Test {
         AppDelegate::Options options;
         options.logPath = home.path() + QStringLiteral("/log.txt");
         options.echo = nullptr;
-        options.initialConfig = config;
-        options.initialConfig.onboardingDone = true;
+        AppConfig inMemory = config;
+        inMemory.onboardingDone = true;
+        options.initialConfig = inMemory;
         options.configPath = home.path() + QStringLiteral("/config.json");
         delegate = std::make_unique<AppDelegate>(simWithRealSources(sim, clock, scheduler, sources),
                                                  std::move(options));
