@@ -12,21 +12,29 @@ struct Keys {
     bool takesVersion;
 };
 
-// Issue kind (its English title) -> the keys of its user texts.
+// Issue kind (its English title) -> the keys of its user texts (marked, so
+// that the texts table is checked for them too).
 std::optional<Keys> keysFor(const QString& title)
 {
     static const struct {
         const char* title;
         Keys keys;
     } table[] = {
-        {"Untested macOS version", {"banner.untested_os_title", "banner.untested_os_detail", true}},
-        {"Not enough input sources", {"banner.sources_title", "banner.sources_detail", false}},
-        {"No English input source", {"banner.english_title", "banner.english_detail", false}},
-        {"No native input source", {"banner.native_title", "banner.native_detail", false}},
-        {"Recent switch failed", {"banner.failure_title", "banner.failure_detail", false}},
-        {"Front application unknown", {"banner.no_front_app_title", "banner.no_front_app_detail", false}},
+        {"Untested macOS version",
+         {QT_TRID_NOOP("banner.untested_os_title"), QT_TRID_NOOP("banner.untested_os_detail"), true}},
+        {"Not enough input sources",
+         {QT_TRID_NOOP("banner.sources_title"), QT_TRID_NOOP("banner.sources_detail"), false}},
+        {"No English input source",
+         {QT_TRID_NOOP("banner.english_title"), QT_TRID_NOOP("banner.english_detail"), false}},
+        {"No native input source",
+         {QT_TRID_NOOP("banner.native_title"), QT_TRID_NOOP("banner.native_detail"), false}},
+        {"Recent switch failed",
+         {QT_TRID_NOOP("banner.failure_title"), QT_TRID_NOOP("banner.failure_detail"), false}},
+        {"Front application unknown",
+         {QT_TRID_NOOP("banner.no_front_app_title"), QT_TRID_NOOP("banner.no_front_app_detail"), false}},
         {"Input framework not reachable",
-         {"banner.no_input_framework_title", "banner.no_input_framework_detail", false}},
+         {QT_TRID_NOOP("banner.no_input_framework_title"), QT_TRID_NOOP("banner.no_input_framework_detail"),
+          false}},
     };
     for (const auto& row : table) {
         if (title == QLatin1String(row.title))

@@ -110,10 +110,10 @@ void OnboardingController::runOnboardingTestSwitch(const QString& bundleID, cons
         const std::optional<SourceInfo> current = controller.m_parts.catalog.current();
         // Nothing expected is a failure too: the test proves a switch.
         const bool ok = expected && current && current->id == *expected;
-        controller.m_parts.logger.log(QStringLiteral("onboarding test ") + (ok ? QStringLiteral("ok") : QStringLiteral("failed"))
-                                      + QStringLiteral(" [") + bundleID + QStringLiteral("] current=")
-                                      + (current ? current->id : QStringLiteral("?")) + QStringLiteral(" expected=")
-                                      + expected.value_or(QStringLiteral("nil")));
+        const QString outcome = ok ? QStringLiteral("ok") : QStringLiteral("failed");
+        controller.m_parts.logger.log(QStringLiteral("onboarding test ") + outcome + QStringLiteral(" [") + bundleID
+                                      + QStringLiteral("] current=") + (current ? current->id : QStringLiteral("?"))
+                                      + QStringLiteral(" expected=") + expected.value_or(QStringLiteral("nil")));
         controller.m_parts.platform.workspace.activateSelf();
         completion(ok);
     });

@@ -20,10 +20,11 @@ struct KeyUse {
     QString where;
 };
 
-// Every qtTrId("…") of the C++ sources and qsTrId("…") of the views.
+// Every qtTrId("…") of the C++ sources, qsTrId("…") of the views, and key
+// marked with QT_TRID_NOOP("…") to be looked up later.
 QList<KeyUse> keysUsedInSources()
 {
-    static const QRegularExpression call(QStringLiteral(R"re(q[st]TrId\(\s*"([^"]+)"\s*(,)?)re"));
+    static const QRegularExpression call(QStringLiteral(R"re((?:q[st]TrId|QT_TRID_NOOP)\(\s*"([^"]+)"\s*(,)?)re"));
     QList<KeyUse> uses;
     QDirIterator it(QStringLiteral(ORVANE_SOURCE_DIR),
                     {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.qml"), QStringLiteral("*.js")},
