@@ -207,10 +207,12 @@ TEST_F(Onboarding, ACompletionAfterTheWindowClosedIsDropped)
     OnboardingModel::TestCompletion pending;
     model->testSwitch = [&](const QString&, OnboardingModel::TestCompletion completion) { pending = completion; };
     model->runTest();
+    ASSERT_TRUE(pending);
     model.reset();
     pending(false);
-    sim.runDue(); // must not touch the destroyed model
-    SUCCEED();
+    EXPECT_EQ(sim.scheduler().pendingCount(), 1u) << "the result is on its way";
+    sim.runDue(); // runs without touching the destroyed model (ASan would stop here)
+    EXPECT_EQ(sim.scheduler().pendingCount(), 0u);
 }
 
 TEST_F(Onboarding, KeyboardSettingsAreTriedInTurn)

@@ -320,8 +320,10 @@ TEST_F(Settings, AScanThatOutlivesTheModelIsDropped)
     start();
     model->scanInstalledApps();
     model.reset();
-    sim.runDue(); // must not touch the destroyed model
-    SUCCEED();
+    EXPECT_EQ(sim.scheduler().pendingCount(), 1u) << "the result is on its way";
+    sim.runDue(); // runs without touching the destroyed model (ASan would stop here)
+    EXPECT_EQ(sim.scheduler().pendingCount(), 0u);
+    EXPECT_EQ(scans, 1);
 }
 
 TEST_F(Settings, SelectionTogglesAndLoginItemFollowsTheRealState)
