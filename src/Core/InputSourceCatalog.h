@@ -21,6 +21,8 @@ public:
     void reload();
     const QList<SourceInfo>& sources() const { return m_sources; }
     std::optional<SourceInfo> find(const QString& id) const;
+    // find(id) without the copy, for lookups on every activation.
+    bool contains(const QString& id) const { return m_index.contains(id); }
     // The selected source, also when the catalog does not list it.
     std::optional<SourceInfo> current() const;
     std::optional<SourceInfo> detectNative() const;

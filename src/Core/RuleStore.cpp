@@ -67,6 +67,7 @@ RuleStore::RuleStore(InputSourceCatalog& catalog, Logger& logger, AppConfig init
     , m_presets(noPresets())
     , m_config(std::move(initial))
 {
+    indexConfig();
 }
 
 RuleStore::RuleStore(QString configURL, InputSourceCatalog& catalog, Logger& logger, const AppPresets& presets,
@@ -93,6 +94,20 @@ void RuleStore::reload()
 
 // --- Loading -----------------------------------------------------------------
 
+void RuleStore::indexConfig()
+{
+    m_apps.clear();
+    m_apps.reserve(m_config.rules.size());
+    for (auto it = m_config.rules.cbegin(); it != m_config.rules.cend(); ++it)
+        m_apps[it.key()].rule = it.value();
+    for (auto it = m_config.lastMode.cbegin(); it != m_config.lastMode.cend(); ++it) {
+        if (it.value())
+            m_apps[it.key()].remember = true;
+    }
+    for (const QString& bundleID : m_config.excluded)
+        m_apps[bundleID].excluded = true;
+}
+
 void RuleStore::load()
 {
     m_primaryUnreadable = false;
@@ -112,6 +127,7 @@ void RuleStore::load()
         return;
     }
     m_config = makeDefault();
+    indexConfig();
     save(true);
     m_logger.log(QStringLiteral("config created at ") + m_configURL);
 }
@@ -119,6 +135,7 @@ void RuleStore::load()
 void RuleStore::applyLoaded(AppConfig loaded, const QString& source, bool createBackup)
 {
     m_config = std::move(loaded);
+    indexConfig();
     applyPresetsIfNeeded(createBackup);
     normalizeLegacyRoles(createBackup);
     if (m_config.schemaVersion <= 1) {
@@ -228,6 +245,8 @@ bool RuleStore::isInstalled(const QString& bundleID) const
 
 bool RuleStore::save(bool createBackup)
 {
+    // Every change of the configuration ends in a save.
+    indexConfig();
     if (m_configURL.isEmpty())
         return true;
     const QString folder = QFileInfo(m_configURL).absolutePath();
@@ -386,7 +405,7 @@ std::optional<QString> RuleStore::resolveTarget(const QString& target) const
 
     const auto configured = m_config.sources.constFind(target);
     if (configured != m_config.sources.constEnd()) {
-        if (m_catalog.find(*configured))
+        if (m_catalog.contains(*configured))
             return *configured;
         // The role's source was removed or disabled: fall back to detection,
         // which legacy role names do not have.
@@ -396,24 +415,26 @@ std::optional<QString> RuleStore::resolveTarget(const QString& target) const
     }
     if (target == roles::english || target == roles::native)
         return detected(target);
-    if (m_catalog.find(target))
+    if (m_catalog.contains(target))
         return target;
     return std::nullopt;
 }
 
 std::optional<QString> RuleStore::effectiveTargetID(const QString& bundleID) const
 {
-    if (isExcluded(bundleID))
-        return std::nullopt;
-    if (m_config.lastMode.value(bundleID, false)) {
-        const auto last = m_config.lastSources.constFind(bundleID);
-        if (last != m_config.lastSources.constEnd() && m_catalog.find(*last))
-            return *last;
-    }
-    const auto rule = m_config.rules.constFind(bundleID);
-    if (rule != m_config.rules.constEnd()) {
-        if (auto id = resolveTarget(*rule))
-            return id;
+    const auto app = m_apps.constFind(bundleID);
+    if (app != m_apps.constEnd()) {
+        if (app->excluded)
+            return std::nullopt;
+        if (app->remember) {
+            const auto last = m_config.lastSources.constFind(bundleID);
+            if (last != m_config.lastSources.constEnd() && m_catalog.contains(*last))
+                return *last;
+        }
+        if (app->rule) {
+            if (auto id = resolveTarget(*app->rule))
+                return id;
+        }
     }
     return resolvedGlobalDefaultID();
 }
@@ -435,7 +456,8 @@ std::optional<QString> RuleStore::resolvedGlobalDefaultID() const
 
 bool RuleStore::isExcluded(const QString& bundleID) const
 {
-    return m_config.excluded.contains(bundleID);
+    const auto app = m_apps.constFind(bundleID);
+    return app != m_apps.constEnd() && app->excluded;
 }
 
 QString RuleStore::normalizedTarget(const QString& target) const

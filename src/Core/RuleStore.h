@@ -7,6 +7,7 @@
 #include "Core/PresetStore.h"
 #include "Platform/NonCopyable.h"
 
+#include <QHash>
 #include <QMap>
 #include <QStringList>
 
@@ -81,6 +82,8 @@ private:
     // True when the primary file now holds `config`.
     bool save(bool createBackup);
     void copyPrimaryToBackup() const;
+    // Rebuilds what resolution looks up faster than the document allows.
+    void indexConfig();
 
     InputSourceCatalog& m_catalog;
     Logger& m_logger;
@@ -88,6 +91,14 @@ private:
     AppNames* m_names = nullptr;
     QString m_configURL; // empty: in memory only
     AppConfig m_config;
+    // What resolution asks about an application on every activation, found
+    // with one hash lookup: exclusion, remember-last and the rule.
+    struct AppEntry {
+        bool excluded = false;
+        bool remember = false;
+        std::optional<QString> rule;
+    };
+    QHash<QString, AppEntry> m_apps;
     // Set while the primary file may be the unreadable one the configuration
     // was recovered from: it must never be copied over the good backup.
     bool m_primaryUnreadable = false;

@@ -140,6 +140,19 @@ TEST_F(Editing, RoleFormFollowsTheRolesSource)
     EXPECT_EQ(store.effectiveTargetID(OTHER), ANTHY);
     store.setRoleSource(roles::english, QString());
     EXPECT_EQ(store.effectiveTargetID(A), US) << "english resolves through detection";
+
+    // Resolution follows every edit at once.
+    store.setExcluded(OTHER, true);
+    EXPECT_EQ(store.effectiveTargetID(OTHER), std::nullopt);
+    store.setRule(OTHER, US);
+    EXPECT_EQ(store.effectiveTargetID(OTHER), US);
+    store.setLastMode(OTHER, true);
+    store.recordLastSource(OTHER, PINYIN);
+    EXPECT_EQ(store.effectiveTargetID(OTHER), PINYIN);
+    store.setLastMode(OTHER, false);
+    EXPECT_EQ(store.effectiveTargetID(OTHER), US);
+    store.setRule(OTHER, std::nullopt);
+    EXPECT_EQ(store.effectiveTargetID(OTHER), std::nullopt);
 }
 
 TEST_F(Editing, CompletingOnboarding)
