@@ -1,3 +1,4 @@
+#include "App/Headless.h"
 #include "App/ScenarioRunner.h"
 #include "UI/Texts.h"
 
@@ -33,8 +34,22 @@ int main(int argc, char** argv)
     orvane::texts::install();
     const QStringList args = QCoreApplication::arguments();
 
+    bool headless = false;
+    orvane::BackendChoice backends;
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& arg = args[i];
+        if (arg == QLatin1String("--headless")) {
+            headless = true;
+            continue;
+        }
+        if (arg == QLatin1String("--platform") || arg == QLatin1String("--input")) {
+            if (i + 1 >= args.size()) {
+                std::fprintf(stderr, "orvane: %s needs a value\n", qPrintable(arg));
+                return 2;
+            }
+            (arg == QLatin1String("--platform") ? backends.platform : backends.input) = args[++i];
+            continue;
+        }
         if (arg == QLatin1String("--help")) {
             std::fputs(kUsage, stdout);
             return 0;
@@ -51,7 +66,11 @@ int main(int argc, char** argv)
             return runScenario(args[i + 1]);
         }
     }
-    std::fputs("orvane: no desktop backend is built yet; run a simulated scenario with --scenario FILE\n", stderr);
+    if (headless)
+        return orvane::runHeadless(backends);
+    std::fputs("orvane: the tray interface is not built yet; run switching alone with --headless, or a simulated "
+               "scenario with --scenario FILE\n",
+               stderr);
     std::fputs(kUsage, stderr);
     return 2;
 }

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Platform/Platform.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace orvane {
+
+namespace sim {
+class SimPlatform;
+}
+namespace x11 {
+class X11Workspace;
+}
+
+// Which backends to run on: "--platform auto|x11|sim", "--input auto|xkb|...".
+struct BackendChoice {
+    QString platform = QStringLiteral("auto");
+    QString input = QStringLiteral("auto");
+    QByteArray display; // empty: $DISPLAY
+};
+
+// The backends picked once at start, owning every platform service the rest
+// of the program receives through platform().
+class Backends : NonCopyable {
+public:
+    using LogSink = std::function<void(const QString&)>;
+
+    static QStringList platformNames();
+    static QStringList inputNames();
+
+    // Picks and connects the backends. Nothing, with a sentence for the user
+    // in `error`, when the choice cannot run here. `log` receives the
+    // backends' own findings (faulty window properties and the like).
+    static std::unique_ptr<Backends> create(const BackendChoice& choice, LogSink log, QString* error);
+    ~Backends();
+
+    Platform platform();
+    // "x11 (Openbox on :1) + xkb", for the start log.
+    QString description() const { return m_description; }
+    // Called once, on the main thread, when the display connection breaks.
+    void setConnectionLostHandler(std::function<void()> handler);
+
+    // The concrete backends, for tools that measure them; null when not in use.
+    sim::SimPlatform* simPlatform() const;
+    x11::X11Workspace* x11Workspace() const;
+
+private:
+    struct Parts;
+    static bool connectInput(const QString& name, const QByteArray& display, const LogSink& log, Parts& parts,
+                             QString* why);
+    explicit Backends(std::unique_ptr<Parts> parts);
+    std::unique_ptr<Parts> m_parts;
+    QString m_description;
+};
+
+} // namespace orvane

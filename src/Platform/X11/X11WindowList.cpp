@@ -1,0 +1,85 @@
+#include "Platform/X11/X11WindowList.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace orvane::x11 {
+
+std::unique_ptr<X11WindowList> X11WindowList::connect(const QByteArray& display, QString* error)
+{
+    std::unique_ptr<X11Connection> x = X11Connection::open(display, error);
+    if (!x)
+        return nullptr;
+    return std::unique_ptr<X11WindowList>(new X11WindowList(std::move(x)));
+}
+
+std::optional<QList<WindowInfo>> X11WindowList::onScreenWindows()
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_x->hasError())
+        return std::nullopt;
+    xcb_connection_t* c = m_x->raw();
+    const X11Connection::Atoms& a = m_x->atoms();
+
+    // Candidates: every managed client, and the root's own children that
+    // bypass the window manager.
+    const auto clientsCookie = m_x->request(m_x->root(), a.netClientList, 16384);
+    const xcb_query_tree_cookie_t treeCookie = xcb_query_tree(c, m_x->root());
+    std::vector<xcb_window_t> candidates;
+    for (const std::uint32_t window : X11Connection::card32List(m_x->take(clientsCookie), XCB_ATOM_WINDOW))
+        candidates.push_back(window);
+    const std::size_t managed = candidates.size();
+    if (xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, treeCookie, nullptr)) {
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        candidates.insert(candidates.end(), children, children + xcb_query_tree_children_length(tree));
+        std::free(tree);
+    } else {
+        return std::nullopt;
+    }
+
+    std::vector<xcb_get_window_attributes_cookie_t> attributeCookies;
+    attributeCookies.reserve(candidates.size());
+    for (const xcb_window_t window : candidates)
+        attributeCookies.push_back(xcb_get_window_attributes(c, window));
+    struct Visible {
+        xcb_window_t window;
+        xcb_get_property_cookie_t pid, opacity, type;
+    };
+    std::vector<Visible> visible;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(c, attributeCookies[i], nullptr);
+        const bool keep = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE
+            && (i < managed || attributes->override_redirect);
+        std::free(attributes);
+        if (!keep)
+            continue;
+        const xcb_window_t window = candidates[i];
+        visible.push_back({window, m_x->request(window, a.netWmPid, 4), m_x->request(window, a.netWmWindowOpacity, 4),
+                           m_x->request(window, a.netWmWindowType, 64)});
+    }
+
+    QList<WindowInfo> out;
+    for (const Visible& window : visible) {
+        const auto pid = X11Connection::card32(m_x->take(window.pid), XCB_ATOM_CARDINAL);
+        const auto opacity = X11Connection::card32(m_x->take(window.opacity), XCB_ATOM_CARDINAL);
+        const QList<std::uint32_t> types = X11Connection::card32List(m_x->take(window.type), XCB_ATOM_ATOM);
+        if (types.contains(a.netWmWindowTypeDesktop))
+            continue;
+        WindowInfo info;
+        std::int32_t owner = pid && *pid > 0 && *pid <= 0x7fffffff ? static_cast<std::int32_t>(*pid) : 0;
+        if (owner == 0)
+            owner = m_x->clientPID(window.window);
+        if (owner > 0)
+            info.ownerPID = owner;
+        if (opacity)
+            info.alpha = static_cast<double>(*opacity) / 4294967295.0;
+        out.append(info);
+    }
+    // Nothing here reads events; drop any the server queued (errors of
+    // windows that vanished meanwhile) so they do not pile up.
+    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(c))
+        std::free(event);
+    return out;
+}
+
+} // namespace orvane::x11

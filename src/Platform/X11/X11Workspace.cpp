@@ -1,0 +1,335 @@
+#include "Platform/X11/X11Workspace.h"
+
+#include "Platform/EventPump.h"
+
+#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace orvane::x11 {
+
+namespace {
+
+bool sameApplication(const RunningApp& a, const RunningApp& b)
+{
+    return a.pid == b.pid && a.bundleID == b.bundleID;
+}
+
+bool processExists(std::int32_t pid)
+{
+    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+}
+
+} // namespace
+
+std::unique_ptr<X11Workspace> X11Workspace::connect(const QByteArray& display, LogSink log, QString* error)
+{
+    std::unique_ptr<X11Connection> x = X11Connection::open(display, error);
+    if (!x)
+        return nullptr;
+    std::optional<QString> wm = x->windowManagerName();
+    if (!wm) {
+        if (error)
+            *error = QStringLiteral("the X display %1 has no EWMH window manager (_NET_SUPPORTING_WM_CHECK is "
+                                    "not set), so the front application cannot be followed")
+                         .arg(x->displayName());
+        return nullptr;
+    }
+    return std::unique_ptr<X11Workspace>(new X11Workspace(std::move(x), *wm, std::move(log)));
+}
+
+X11Workspace::X11Workspace(std::unique_ptr<X11Connection> x, QString windowManager, LogSink log)
+    : m_x(std::move(x))
+    , m_windowManager(std::move(windowManager))
+    , m_log(std::move(log))
+    , m_launcherClasses(launcherClasses())
+{
+    // Property changes on the root give the front window and the client
+    // list; substructure notices give launcher windows that the window
+    // manager never manages (override-redirect).
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(m_x->raw(), m_x->root(), XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(m_x->raw());
+    scanForLaunchers();
+    const xcb_window_t active = activeWindow();
+    if (active != XCB_WINDOW_NONE) {
+        const WindowFacts facts = readWindowFacts(*m_x, active, m_log);
+        if (facts.exists) {
+            m_front = resolveApplication(facts, m_entries);
+            m_frontWindow = active;
+        }
+    }
+    m_pump = std::make_unique<EventPump>(xcb_get_file_descriptor(m_x->raw()), [this] { return drain(); });
+}
+
+X11Workspace::~X11Workspace() = default;
+
+xcb_window_t X11Workspace::activeWindow() const
+{
+    return X11Connection::card32(m_x->read(m_x->root(), m_x->atoms().netActiveWindow, 4), XCB_ATOM_WINDOW)
+        .value_or(XCB_WINDOW_NONE);
+}
+
+QList<xcb_window_t> X11Workspace::clientList() const
+{
+    // 16 KB: four thousand windows.
+    return X11Connection::card32List(m_x->read(m_x->root(), m_x->atoms().netClientList, 16384), XCB_ATOM_WINDOW);
+}
+
+bool X11Workspace::drain()
+{
+    while (xcb_generic_event_t* event = xcb_poll_for_event(m_x->raw())) {
+        switch (event->response_type & 0x7f) {
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if (notify->window == m_x->root() && notify->atom == m_x->atoms().netActiveWindow) {
+                m_lastActivationEventAt = std::chrono::steady_clock::now();
+                activeWindowChanged();
+            } else if (notify->window == m_x->root() && notify->atom == m_x->atoms().netClientList) {
+                for (const xcb_window_t window : clientList())
+                    noteLauncher(window);
+            }
+            break;
+        }
+        case XCB_MAP_NOTIFY:
+            noteLauncher(reinterpret_cast<const xcb_map_notify_event_t*>(event)->window);
+            break;
+        case XCB_DESTROY_NOTIFY: {
+            const xcb_window_t gone = reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window;
+            m_checkedWindows.remove(gone);
+            m_launcherWindows.remove(gone);
+            break;
+        }
+        default:
+            break;
+        }
+        std::free(event);
+    }
+    if (!m_x->hasError())
+        return true;
+    if (m_onLost)
+        m_onLost();
+    return false;
+}
+
+void X11Workspace::activeWindowChanged()
+{
+    const xcb_window_t window = activeWindow();
+    if (window == XCB_WINDOW_NONE) {
+        // Nothing in front (the desktop): the next window that comes to the
+        // front is an activation, even if it is the same application again.
+        m_front.reset();
+        m_frontWindow = XCB_WINDOW_NONE;
+        return;
+    }
+    // A launcher taking focus does not change the front application; its
+    // overlay is followed through the window list.
+    if (m_launcherWindows.contains(window))
+        return;
+    const WindowFacts facts = readWindowFacts(*m_x, window, m_log);
+    if (!facts.exists) {
+        // Something unknown was in front: whatever comes next is a change.
+        m_front.reset();
+        m_frontWindow = XCB_WINDOW_NONE;
+        if (m_log)
+            m_log(QStringLiteral("x11: the front window 0x%1 closed before it could be read").arg(window, 0, 16));
+        return;
+    }
+    if (matchesClass(facts.wmClass, m_launcherClasses) && facts.pid > 0) {
+        m_launcherWindows.insert(window);
+        m_launcherPIDs.insert(facts.pid, facts.wmClass->className);
+        return;
+    }
+    const RunningApp app = resolveApplication(facts, m_entries);
+    const bool changed = !m_front || !sameApplication(*m_front, app);
+    m_front = app;
+    m_frontWindow = window;
+    if (!changed)
+        return;
+    const ActivationNotice notice{app};
+    const std::vector<ActivationHandler> handlers = m_handlers;
+    for (const ActivationHandler& handler : handlers)
+        handler(notice);
+}
+
+void X11Workspace::noteLauncher(xcb_window_t window)
+{
+    if (m_launcherClasses.isEmpty() || m_checkedWindows.contains(window))
+        return;
+    // Client windows inside frames leave no destroy notice here; forget old
+    // ones now and then rather than grow without end.
+    if (m_checkedWindows.size() > 4096)
+        m_checkedWindows.clear();
+    m_checkedWindows.insert(window);
+    const std::optional<X11Connection::Property> cls = m_x->read(window, XCB_ATOM_WM_CLASS, kMaxPropertyBytes);
+    if (!cls || cls->truncated || cls->format != 8)
+        return;
+    const std::optional<WmClass> wmClass = parseWmClass(cls->value);
+    if (!matchesClass(wmClass, m_launcherClasses))
+        return;
+    std::int32_t pid = X11Connection::card32(m_x->read(window, m_x->atoms().netWmPid, 4), XCB_ATOM_CARDINAL)
+                           .value_or(0);
+    if (pid <= 0 || pid > 0x7fffffff)
+        pid = m_x->clientPID(window);
+    if (pid <= 0)
+        return;
+    m_launcherWindows.insert(window);
+    if (!m_launcherPIDs.contains(pid) && m_log)
+        m_log(QStringLiteral("x11: launcher %1 (pid %2) stands for the search overlay").arg(wmClass->className).arg(pid));
+    m_launcherPIDs.insert(pid, wmClass->className);
+}
+
+void X11Workspace::scanForLaunchers()
+{
+    if (m_launcherClasses.isEmpty())
+        return;
+    for (const xcb_window_t window : clientList())
+        noteLauncher(window);
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(m_x->raw(), xcb_query_tree(m_x->raw(), m_x->root()), nullptr);
+    if (!tree)
+        return;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    const int count = xcb_query_tree_children_length(tree);
+    for (int i = 0; i < count; ++i)
+        noteLauncher(children[i]);
+    std::free(tree);
+}
+
+std::optional<RunningApp> X11Workspace::frontmostApplication()
+{
+    const xcb_window_t window = activeWindow();
+    if (window == XCB_WINDOW_NONE)
+        return std::nullopt;
+    if (window == m_frontWindow || m_launcherWindows.contains(window))
+        return m_front;
+    const WindowFacts facts = readWindowFacts(*m_x, window, nullptr);
+    if (!facts.exists)
+        return std::nullopt;
+    return resolveApplication(facts, m_entries);
+}
+
+bool X11Workspace::canObserveFrontApplication()
+{
+    // The window manager may have gone (or been replaced by one without
+    // EWMH) since start.
+    return !m_x->hasError() && m_x->windowManagerName().has_value();
+}
+
+QList<RunningApp> X11Workspace::runningApplications()
+{
+    QList<RunningApp> out;
+    for (const xcb_window_t window : clientList()) {
+        const WindowFacts facts = readWindowFacts(*m_x, window, nullptr);
+        if (!facts.exists)
+            continue;
+        const RunningApp app = resolveApplication(facts, m_entries);
+        auto same = std::find_if(out.begin(), out.end(), [&](const RunningApp& known) { return sameApplication(known, app); });
+        if (same == out.end())
+            out.append(app);
+        else if (app.activationPolicy == ActivationPolicy::Regular)
+            same->activationPolicy = ActivationPolicy::Regular;
+    }
+    return out;
+}
+
+QList<RunningApp> X11Workspace::runningApplications(const QString& bundleID)
+{
+    QList<RunningApp> out;
+    const QString overlay = QString::fromLatin1(kLauncherOverlayBundleID);
+    if (bundleID == overlay) {
+        for (auto it = m_launcherPIDs.begin(); it != m_launcherPIDs.end();) {
+            if (!processExists(it.key())) {
+                it = m_launcherPIDs.erase(it);
+                continue;
+            }
+            RunningApp app;
+            app.bundleID = overlay;
+            app.localizedName = it.value();
+            app.pid = it.key();
+            app.activationPolicy = ActivationPolicy::Accessory;
+            out.append(app);
+            ++it;
+        }
+        return out;
+    }
+    for (const RunningApp& app : runningApplications()) {
+        if (app.bundleID == bundleID)
+            out.append(app);
+    }
+    return out;
+}
+
+void X11Workspace::addActivationHandler(ActivationHandler handler)
+{
+    m_handlers.push_back(std::move(handler));
+}
+
+std::optional<QString> X11Workspace::applicationLocation(const QString& bundleID)
+{
+    const std::optional<QString> id = applicationIDFrom(bundleID);
+    if (!id)
+        return std::nullopt;
+    const std::optional<DesktopEntry> entry = m_entries.byID(*id);
+    if (!entry || entry->filename.isEmpty())
+        return std::nullopt;
+    return entry->filename;
+}
+
+bool X11Workspace::activate(const RunningApp& app)
+{
+    xcb_window_t target = XCB_WINDOW_NONE;
+    for (const xcb_window_t window : clientList()) {
+        const WindowFacts facts = readWindowFacts(*m_x, window, nullptr);
+        if (!facts.exists)
+            continue;
+        if ((app.pid > 0 && facts.pid == app.pid)
+            || (app.pid <= 0 && app.bundleID && resolveApplication(facts, m_entries).bundleID == app.bundleID)) {
+            target = window;
+            break;
+        }
+    }
+    if (target == XCB_WINDOW_NONE)
+        return false;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = target;
+    message.type = m_x->atoms().netActiveWindow;
+    message.data.data32[0] = 2; // source: a pager or tool acting for the user
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    message.data.data32[2] = activeWindow();
+    xcb_send_event(m_x->raw(), 0, m_x->root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(m_x->raw());
+    return true;
+}
+
+void X11Workspace::activateSelf()
+{
+    RunningApp self;
+    self.pid = static_cast<std::int32_t>(::getpid());
+    activate(self);
+}
+
+void X11Workspace::openApplication(const QString& location, OpenCompletion completion)
+{
+    std::optional<QString> error = DesktopEntries::launch(location);
+    if (!completion)
+        return;
+    QTimer::singleShot(0, m_pump.get(), [completion = std::move(completion), error = std::move(error)] {
+        completion(error);
+    });
+}
+
+bool X11Workspace::openURL(const QUrl& url)
+{
+    return url.isValid() && DesktopEntries::openURI(url.toString(QUrl::FullyEncoded));
+}
+
+} // namespace orvane::x11
