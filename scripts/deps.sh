@@ -20,6 +20,19 @@ ORVANE_FRAMEWORK_TEST_PACKAGES=(
   ibus ibus-libpinyin ibus-hangul ibus-anthy
   fcitx5 fcitx5-chinese-addons fcitx5-hangul
 )
+# The X11 and XKB backends: headers to build, data they read at run time.
+ORVANE_X11_PACKAGES=(
+  libxcb1-dev libxcb-xkb-dev libxcb-res0-dev
+  xkb-data iso-codes
+)
+# A private X desktop for scripts/run and the end-to-end tests.
+ORVANE_DESKTOP_PACKAGES=(
+  xvfb openbox x11-xkb-utils x11-utils
+)
+# Peers measured by bench/x11-switch-latency.
+ORVANE_BENCH_PACKAGES=(
+  kbdd
+)
 
 # Installs what is missing: as root with apt-get, otherwise prints the exact
 # command and stops.

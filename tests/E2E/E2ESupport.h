@@ -1,0 +1,93 @@
+#pragma once
+
+// Shared set-up of the end-to-end tests: a private X desktop per test and
+// Orvane's delegate running on the real backends inside the test process.
+
+#include "App/Headless.h"
+#include "E2E/Spin.h"
+#include "E2E/X11TestClient.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+
+namespace orvane::testing {
+
+inline QCoreApplication& qtApp()
+{
+    static int argc = 1;
+    static char name[] = "e2e_tests";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* app = new QCoreApplication(argc, argv);
+    return *app;
+}
+
+// Xvfb + openbox + layouts, started by scripts/virtual-desktop and stopped
+// by it (by pid) when this goes away.
+class VirtualDesktop {
+public:
+    explicit VirtualDesktop(const QString& layouts = QStringLiteral("us,ru,de"), bool withWindowManager = true)
+    {
+        m_state = m_dir.filePath(QStringLiteral("desktop.state"));
+        QStringList args{QStringLiteral("start"), m_state, layouts};
+        if (!withWindowManager)
+            args.append(QStringLiteral("--no-wm"));
+        // Should this process die mid-test, the desktop goes with it.
+        args << QStringLiteral("--owner") << QString::number(QCoreApplication::applicationPid());
+        QProcess start;
+        start.start(script(), args);
+        if (!start.waitForFinished(20000) || start.exitCode() != 0) {
+            m_error = QString::fromLocal8Bit(start.readAllStandardError());
+            return;
+        }
+        m_display = start.readAllStandardOutput().trimmed();
+    }
+    ~VirtualDesktop()
+    {
+        QProcess stop;
+        stop.start(script(), {QStringLiteral("stop"), m_state});
+        stop.waitForFinished(20000);
+    }
+    VirtualDesktop(const VirtualDesktop&) = delete;
+    VirtualDesktop& operator=(const VirtualDesktop&) = delete;
+
+    bool ok() const { return !m_display.isEmpty(); }
+    QString error() const { return m_error; }
+    QByteArray display() const { return m_display; }
+    // Runs a tool (setxkbmap, ...) on this display; true on exit status 0.
+    bool run(const QString& program, const QStringList& args) const
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
+        process.setProcessEnvironment(env);
+        process.start(program, args);
+        return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit
+            && process.exitCode() == 0;
+    }
+    // The Xvfb process, for tests that take the server away.
+    qint64 serverPID() const
+    {
+        QFile file(m_state);
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (line.startsWith("XVFB_PID="))
+                return line.mid(9).toLongLong();
+        }
+        return 0;
+    }
+
+    static QString script() { return QStringLiteral(ORVANE_SOURCE_DIR "/scripts/virtual-desktop"); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_state;
+    QByteArray m_display;
+    QString m_error;
+};
+
+} // namespace orvane::testing

@@ -1,0 +1,458 @@
+#include "E2E/E2ESupport.h"
+#include "Platform/WorkQueue.h"
+#include "Platform/X11/X11Workspace.h"
+#include "Switching/SpotlightWatcher.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <unistd.h>
+
+namespace orvane::testing {
+namespace {
+
+using Window = xcb_window_t;
+
+// Desktop entries the window identities are matched against.
+void installDesktopEntries(const QString& dataHome)
+{
+    QDir().mkpath(dataHome + QStringLiteral("/applications"));
+    const std::pair<const char*, const char*> entries[] = {
+        {"org.example.Gamma.desktop",
+         "[Desktop Entry]\nType=Application\nName=Gamma Editor\nExec=true\nStartupWMClass=gamma-win\n"},
+        {"org.example.Delta.desktop", "[Desktop Entry]\nType=Application\nName=Delta Viewer\nExec=true\n"},
+    };
+    for (const auto& [name, text] : entries) {
+        QFile file(dataHome + QStringLiteral("/applications/") + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+}
+
+class X11Switching : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static QTemporaryDir data;
+        // GIO reads the data folders once per process: set them first.
+        qputenv("XDG_DATA_HOME", data.filePath(QStringLiteral("share")).toUtf8());
+        qputenv("XDG_DATA_DIRS", data.filePath(QStringLiteral("none")).toUtf8());
+        installDesktopEntries(data.filePath(QStringLiteral("share")));
+        qtApp();
+    }
+
+    void SetUp() override
+    {
+        m_desktop = std::make_unique<VirtualDesktop>(layouts());
+        ASSERT_TRUE(m_desktop->ok()) << qPrintable(m_desktop->error());
+        m_client = std::make_unique<X11TestClient>(m_desktop->display());
+        ASSERT_TRUE(m_client->ok());
+    }
+
+    void TearDown() override
+    {
+        m_run.reset();
+        m_client.reset();
+        m_desktop.reset();
+    }
+
+    virtual QString layouts() const { return QStringLiteral("us,ru,de"); }
+
+    static AppConfig baseConfig()
+    {
+        AppConfig config;
+        config.sources = {{roles::english, QStringLiteral("xkb:us")}, {roles::native, QStringLiteral("xkb:ru")}};
+        config.rules = {{QStringLiteral("org.example.Alpha"), roles::english},
+                        {QStringLiteral("Beta"), roles::native},
+                        {QStringLiteral("org.example.Gamma"), QStringLiteral("xkb:de")}};
+        return config;
+    }
+
+    // Use as ASSERT_TRUE(startOrvane(...)).
+    bool startOrvane(const AppConfig& config = baseConfig())
+    {
+        AppDelegate::Options options;
+        options.logPath = m_logDir.filePath(QStringLiteral("log.txt"));
+        options.echo = nullptr;
+        options.initialConfig = config;
+        QString error;
+        m_run = HeadlessRun::create({QStringLiteral("x11"), QStringLiteral("xkb"), m_desktop->display()},
+                                    std::move(options), &error);
+        EXPECT_TRUE(m_run) << qPrintable(error);
+        if (!m_run)
+            return false;
+        m_run->delegate().logger().setObserver([this](const QString& line) { m_lines.append(line); });
+        m_run->start();
+        return true;
+    }
+
+    static WindowSpec spec(const QByteArray& instance, const QByteArray& className)
+    {
+        WindowSpec out;
+        out.title = QString::fromLatin1(className);
+        out.wmClass = std::pair<QByteArray, QByteArray>(instance, className);
+        out.pid = 4242;
+        return out;
+    }
+
+    Window window(const WindowSpec& windowSpec)
+    {
+        const Window made = m_client->createWindow(windowSpec);
+        EXPECT_NE(made, Window(XCB_WINDOW_NONE)) << "the window manager did not manage the window";
+        // openbox puts a new window in front; let that settle so that what
+        // Orvane finds in front at its start is known.
+        m_client->waitActive(made, 2000);
+        return made;
+    }
+
+    // Brings the window to the front through the window manager and, when
+    // Orvane runs, lets it take the change before going on, as it would
+    // between two clicks of a user.
+    void front(Window target)
+    {
+        // A window already in front raises no change: put another one there
+        // first.
+        if (m_client->activeWindow() == target) {
+            if (m_neutral == XCB_WINDOW_NONE)
+                m_neutral = window(spec("neutral", "Neutral"));
+            bringForward(m_neutral);
+        }
+        bringForward(target);
+    }
+    void bringForward(Window target)
+    {
+        m_client->activate(target);
+        EXPECT_TRUE(m_client->waitActive(target));
+        // Orvane reads the front window when it takes a change notice, so a
+        // notice it takes from now on sees `target`.
+        const auto mark = std::chrono::steady_clock::now();
+        if (x11::X11Workspace* workspace = m_run ? m_run->backends().x11Workspace() : nullptr) {
+            EXPECT_TRUE(spinUntil([&] { return workspace->lastActivationEventAt() >= mark; }));
+        }
+    }
+
+    bool waitForLine(const QString& fragment, int timeoutMs = 5000)
+    {
+        return spinUntil([&] { return countLines(fragment) > 0; }, timeoutMs);
+    }
+    int countLines(const QString& fragment) const
+    {
+        int count = 0;
+        for (const QString& line : m_lines)
+            count += line.contains(fragment) ? 1 : 0;
+        return count;
+    }
+    bool waitForGroup(int group, int timeoutMs = 5000)
+    {
+        return spinUntil([&] { return m_client->group() == group; }, timeoutMs);
+    }
+    QString log() const { return m_lines.join(QLatin1Char('\n')); }
+
+    std::unique_ptr<VirtualDesktop> m_desktop;
+    std::unique_ptr<X11TestClient> m_client;
+    std::unique_ptr<HeadlessRun> m_run;
+    QTemporaryDir m_logDir;
+    QStringList m_lines;
+    Window m_neutral = XCB_WINDOW_NONE;
+};
+
+constexpr int kUS = 0, kRU = 1, kDE = 2;
+
+TEST_F(X11Switching, FrontApplicationIsIdentifiedAsTheDesktopSeesIt)
+{
+    ASSERT_TRUE(startOrvane());
+    struct Case {
+        const char* what;
+        WindowSpec spec;
+        QString expected; // the activation line's "<name> [<bundle id>]"
+        std::int32_t pid;
+    };
+    WindowSpec gtk = spec("alpha", "Alpha");
+    gtk.gtkApplicationID = QByteArray("org.example.Alpha");
+    WindowSpec kde = spec("kilo", "Kilo");
+    kde.kdeDesktopFile = QByteArray("/usr/share/applications/org.example.Kilo.desktop");
+    WindowSpec startupClass = spec("gamma-win", "Gamma-win");
+    WindowSpec idByClass = spec("org.example.delta", "ORG.EXAMPLE.DELTA");
+    WindowSpec plain = spec("plain", "Plain");
+    WindowSpec noPid = spec("nopid", "NoPid");
+    noPid.pid.reset();
+    const Case cases[] = {
+        {"GTK application id", gtk, QStringLiteral("Alpha [org.example.Alpha]"), 4242},
+        {"KDE desktop file", kde, QStringLiteral("Kilo [org.example.Kilo]"), 4242},
+        {"StartupWMClass of a desktop entry", startupClass, QStringLiteral("Gamma Editor [org.example.Gamma]"), 4242},
+        {"desktop entry id equal to the class, ignoring case", idByClass,
+         QStringLiteral("Delta Viewer [org.example.Delta]"), 4242},
+        {"WM_CLASS alone", plain, QStringLiteral("Plain [Plain]"), 4242},
+        {"no _NET_WM_PID: the server names the client", noPid, QStringLiteral("NoPid [NoPid]"),
+         static_cast<std::int32_t>(::getpid())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        front(window(c.spec));
+        EXPECT_TRUE(waitForLine(QStringLiteral("activate ") + c.expected)) << qPrintable(log());
+        const std::optional<RunningApp> app = m_run->backends().platform().workspace.frontmostApplication();
+        ASSERT_TRUE(app.has_value());
+        EXPECT_EQ(app->pid, c.pid);
+    }
+}
+
+TEST_F(X11Switching, EachApplicationGetsItsRule)
+{
+    WindowSpec alphaSpec = spec("alpha", "Alpha");
+    alphaSpec.gtkApplicationID = QByteArray("org.example.Alpha");
+    const Window alpha = window(alphaSpec);
+    const Window beta = window(spec("beta", "Beta"));
+    const Window gamma = window(spec("gamma-win", "Gamma-win"));
+    ASSERT_TRUE(startOrvane());
+    const std::pair<Window, int> steps[] = {{beta, kRU}, {alpha, kUS}, {gamma, kDE}, {beta, kRU}, {alpha, kUS}};
+    for (const auto& [target, group] : steps) {
+        front(target);
+        EXPECT_TRUE(waitForGroup(group)) << "group " << m_client->group() << "\n" << qPrintable(log());
+    }
+    EXPECT_TRUE(waitForLine(QStringLiteral("switch Beta [Beta] xkb:us -> xkb:ru status=0 readback=xkb:ru ok=true")))
+        << qPrintable(log());
+}
+
+TEST_F(X11Switching, GlobalDefaultCoversApplicationsWithoutRule)
+{
+    const Window plain = window(spec("plain", "Plain"));
+    AppConfig config = baseConfig();
+    config.globalDefault = QStringLiteral("xkb:de");
+    ASSERT_TRUE(startOrvane(config));
+    front(plain);
+    EXPECT_TRUE(waitForGroup(kDE)) << qPrintable(log());
+}
+
+TEST_F(X11Switching, ExcludedApplicationIsLeftAlone)
+{
+    const Window beta = window(spec("beta", "Beta"));
+    const Window plain = window(spec("plain", "Plain"));
+    AppConfig config = baseConfig();
+    config.globalDefault = roles::native;
+    config.excluded = {QStringLiteral("Plain")};
+    ASSERT_TRUE(startOrvane(config));
+    front(beta);
+    ASSERT_TRUE(waitForGroup(kRU));
+    m_client->lockGroup(kDE);
+    front(plain);
+    // The decision is made while the activation line is written.
+    ASSERT_TRUE(waitForLine(QStringLiteral("activate Plain [Plain]"))) << qPrintable(log());
+    EXPECT_EQ(m_client->group(), kDE);
+    EXPECT_EQ(countLines(QStringLiteral("switch Plain")), 0) << qPrintable(log());
+}
+
+TEST_F(X11Switching, RememberLastRestoresTheLastSource)
+{
+    const Window beta = window(spec("beta", "Beta"));
+    AppConfig config = baseConfig();
+    config.lastMode = {{QStringLiteral("Beta"), true}};
+    config.lastSources = {{QStringLiteral("Beta"), QStringLiteral("xkb:de")}};
+    ASSERT_TRUE(startOrvane(config));
+    front(beta);
+    EXPECT_TRUE(waitForGroup(kDE)) << qPrintable(log());
+}
+
+TEST_F(X11Switching, KeyboardGrabOfAnotherClientMeansSecureInput)
+{
+    const Window alpha = window(spec("alpha2", "Alpha2"));
+    const Window beta = window(spec("beta", "Beta"));
+    ASSERT_TRUE(startOrvane());
+    front(alpha);
+    ASSERT_TRUE(waitForLine(QStringLiteral("activate Alpha2 [Alpha2]")));
+    X11TestClient prompt(m_desktop->display());
+    ASSERT_TRUE(prompt.grabKeyboard());
+    front(beta);
+    EXPECT_TRUE(waitForLine(QStringLiteral("skip secureInput Beta [Beta]"))) << qPrintable(log());
+    EXPECT_EQ(m_client->group(), kUS);
+    prompt.ungrabKeyboard();
+    front(alpha);
+    front(beta);
+    EXPECT_TRUE(waitForGroup(kRU)) << qPrintable(log());
+}
+
+TEST_F(X11Switching, PasswordPromptInFrontMeansSecureInput)
+{
+    const Window prompt = window(spec("pinentry", "Pinentry-gtk-2"));
+    window(spec("other", "Other"));
+    AppConfig config = baseConfig();
+    config.globalDefault = roles::native;
+    ASSERT_TRUE(startOrvane(config));
+    front(prompt);
+    EXPECT_TRUE(waitForLine(QStringLiteral("skip secureInput Pinentry-gtk-2 [Pinentry-gtk-2]"))) << qPrintable(log());
+    EXPECT_EQ(m_client->group(), kUS);
+}
+
+TEST_F(X11Switching, WindowThatVanishesWhileBeingResolvedIsSkipped)
+{
+    const Window beta = window(spec("beta", "Beta"));
+    ASSERT_TRUE(startOrvane());
+    // Exactly the race: the front window is gone when Orvane reads it.
+    const Window gone = window(spec("gone", "Gone"));
+    m_client->destroyWindow(gone);
+    // Once the window manager has moved on (and Orvane with it), the front
+    // window is set to the dead one, as if the change and the close crossed.
+    ASSERT_TRUE(spinUntil([&] { return m_client->activeWindow() != gone; }));
+    spinUntil([] { return false; }, 200);
+    m_client->setProperty(m_client->root(), {"_NET_ACTIVE_WINDOW", "WINDOW", 32,
+                                             QByteArray(reinterpret_cast<const char*>(&gone), 4)});
+    EXPECT_TRUE(waitForLine(QStringLiteral("closed before it could be read"))) << qPrintable(log());
+    // And the real thing, a few times: activated and destroyed at once.
+    for (int i = 0; i < 10; ++i) {
+        const Window brief = window(spec("brief", "Brief"));
+        m_client->activate(brief);
+        m_client->destroyWindow(brief);
+        spinUntil([] { return false; }, 20);
+    }
+    front(beta);
+    EXPECT_TRUE(waitForGroup(kRU)) << qPrintable(log());
+}
+
+TEST_F(X11Switching, HostilePropertiesAreIgnoredSafely)
+{
+    ASSERT_TRUE(startOrvane());
+    struct Case {
+        const char* what;
+        WindowSpec spec;
+        QString activation; // expected "activate ..." text
+        QString complaint;  // expected log fragment
+    };
+    WindowSpec badUtf8 = spec("hostile-a", "HostileA");
+    badUtf8.gtkApplicationID = QByteArray("org.\xff\xfe.bad");
+    WindowSpec hugeClass;
+    hugeClass.gtkApplicationID = QByteArray("org.example.Big");
+    hugeClass.raw.append({"WM_CLASS", "STRING", 8, QByteArray(64 * 1024, 'x')});
+    WindowSpec classAsNumber;
+    classAsNumber.kdeDesktopFile = QByteArray("org.example.Typed");
+    classAsNumber.raw.append({"WM_CLASS", "CARDINAL", 32, QByteArray(8, '\x01')});
+    WindowSpec pidAsText = spec("pidtext", "PidText");
+    pidAsText.pid.reset();
+    pidAsText.raw.append({"_NET_WM_PID", "STRING", 8, QByteArray("1234")});
+    WindowSpec idAsNumber = spec("idnumber", "IdNumber");
+    idAsNumber.raw.append({"_GTK_APPLICATION_ID", "INTEGER", 32, QByteArray(4, '\x07')});
+    WindowSpec controlChars = spec("ctl", "Bad\nName\x01");
+    const Case cases[] = {
+        {"invalid UTF-8 application id", badUtf8, QStringLiteral("activate HostileA [HostileA]"),
+         QStringLiteral("_GTK_APPLICATION_ID that is not valid UTF-8")},
+        {"64 KB WM_CLASS", hugeClass, QStringLiteral("activate ? [org.example.Big]"),
+         QStringLiteral("WM_CLASS that is too long")},
+        {"WM_CLASS of the wrong type", classAsNumber, QStringLiteral("activate ? [org.example.Typed]"),
+         QStringLiteral("WM_CLASS of the wrong type")},
+        {"_NET_WM_PID as text", pidAsText, QStringLiteral("activate PidText [PidText]"),
+         QStringLiteral("unusable _NET_WM_PID")},
+        {"application id as a number", idAsNumber, QStringLiteral("activate IdNumber [IdNumber]"),
+         QStringLiteral("_GTK_APPLICATION_ID of the wrong type")},
+        {"control characters in WM_CLASS", controlChars, QStringLiteral("activate BadName [BadName]"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        front(window(c.spec));
+        EXPECT_TRUE(waitForLine(c.activation)) << qPrintable(log());
+        if (!c.complaint.isEmpty()) {
+            EXPECT_GT(countLines(c.complaint), 0) << qPrintable(log());
+        }
+    }
+    // Still switching afterwards.
+    front(window(spec("beta", "Beta")));
+    EXPECT_TRUE(waitForGroup(kRU)) << qPrintable(log());
+}
+
+TEST_F(X11Switching, ManualGroupChangeIsNoticed)
+{
+    ASSERT_TRUE(startOrvane());
+    X11TestClient other(m_desktop->display());
+    other.lockGroup(kDE);
+    EXPECT_TRUE(waitForLine(QStringLiteral("sourceChanged -> xkb:de"))) << qPrintable(log());
+}
+
+TEST_F(X11Switching, LauncherWindowStandsForTheOverlay)
+{
+    ASSERT_TRUE(startOrvane());
+    SpotlightWatcher watcher(m_run->backends().platform(),
+                             std::make_unique<SerialWorkQueue>(SpotlightWatcher::kQueueLabel));
+    int shown = 0;
+    int hidden = 0;
+    watcher.onShow = [&] { ++shown; };
+    watcher.onHide = [&] { ++hidden; };
+    watcher.start();
+    WindowSpec rofiSpec = spec("rofi", "Rofi");
+    // The overlay's process must exist: the workspace forgets dead ones.
+    rofiSpec.pid = static_cast<std::uint32_t>(::getpid());
+    const Window rofi = window(rofiSpec);
+    EXPECT_TRUE(spinUntil([&] { return shown == 1; })) << qPrintable(log());
+    const std::uint32_t transparent = 0;
+    m_client->setProperty(rofi, {"_NET_WM_WINDOW_OPACITY", "CARDINAL", 32,
+                                 QByteArray(reinterpret_cast<const char*>(&transparent), 4)});
+    EXPECT_TRUE(spinUntil([&] { return hidden == 1; }));
+    m_client->destroyWindow(rofi);
+    const Window again = window(rofiSpec);
+    EXPECT_TRUE(spinUntil([&] { return shown == 2; }));
+    m_client->destroyWindow(again);
+    EXPECT_TRUE(spinUntil([&] { return hidden == 2; }));
+    // Taking focus, a launcher is not an application coming to the front.
+    EXPECT_EQ(countLines(QStringLiteral("activate Rofi")), 0) << qPrintable(log());
+    EXPECT_EQ(m_run->backends().platform().workspace.runningApplications(QString::fromLatin1(kLauncherOverlayBundleID))
+                  .value(0)
+                  .pid,
+              static_cast<std::int32_t>(::getpid()));
+}
+
+class X11KeymapChange : public X11Switching {
+protected:
+    QString layouts() const override { return QStringLiteral("us,ru"); }
+};
+
+TEST_F(X11KeymapChange, NewLayoutsAreFoundAfterTheKeymapChanges)
+{
+    const Window gamma = window(spec("gamma-win", "Gamma-win"));
+    const Window beta = window(spec("beta", "Beta"));
+    ASSERT_TRUE(startOrvane());
+    front(gamma);
+    // Its rule names a layout that is not there yet: nothing to switch to.
+    ASSERT_TRUE(waitForLine(QStringLiteral("activate Gamma Editor [org.example.Gamma]"))) << qPrintable(log());
+    EXPECT_EQ(countLines(QStringLiteral("switch Gamma")), 0);
+    ASSERT_TRUE(m_desktop->run(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("us,ru,de")}));
+    EXPECT_TRUE(spinUntil([&] { return m_run->delegate().catalog().find(QStringLiteral("xkb:de")).has_value(); }))
+        << qPrintable(log());
+    front(beta);
+    EXPECT_TRUE(waitForGroup(kRU));
+    front(gamma);
+    EXPECT_TRUE(waitForGroup(kDE)) << qPrintable(log());
+}
+
+TEST_F(X11KeymapChange, SourcesDescribeTheKeymap)
+{
+    ASSERT_TRUE(startOrvane());
+    struct Expected {
+        QString id, name;
+        QStringList languages;
+        bool ascii;
+    };
+    auto check = [&](const QList<Expected>& expected) {
+        const QList<SourceInfo> sources = m_run->delegate().catalog().sources();
+        ASSERT_EQ(sources.size(), expected.size());
+        for (const Expected& e : expected) {
+            const std::optional<SourceInfo> found = m_run->delegate().catalog().find(e.id);
+            ASSERT_TRUE(found.has_value()) << qPrintable(e.id);
+            EXPECT_EQ(found->name, e.name);
+            EXPECT_EQ(found->languages, e.languages);
+            EXPECT_EQ(found->isASCIICapable, e.ascii) << qPrintable(e.id);
+            const std::optional<QString> type = stringProperty(found->ref, SourceProperty::Type);
+            ASSERT_TRUE(type.has_value());
+            EXPECT_TRUE(type->startsWith(QLatin1String(kKeyboardSourceTypePrefix)));
+        }
+    };
+    check({{QStringLiteral("xkb:us"), QStringLiteral("English (US)"), {QStringLiteral("en")}, true},
+           {QStringLiteral("xkb:ru"), QStringLiteral("Russian"), {QStringLiteral("ru")}, false}});
+    // A variant without languages of its own speaks its layout's; Dvorak
+    // still types every Latin letter.
+    ASSERT_TRUE(m_desktop->run(QStringLiteral("setxkbmap"),
+                               {QStringLiteral("-layout"), QStringLiteral("us,de,gr"), QStringLiteral("-variant"),
+                                QStringLiteral("dvorak,nodeadkeys,")}));
+    ASSERT_TRUE(spinUntil([&] { return m_run->delegate().catalog().sources().size() == 3; })) << qPrintable(log());
+    check({{QStringLiteral("xkb:us(dvorak)"), QStringLiteral("English (Dvorak)"), {QStringLiteral("en")}, true},
+           {QStringLiteral("xkb:de(nodeadkeys)"), QStringLiteral("German (no dead keys)"), {QStringLiteral("de")}, true},
+           {QStringLiteral("xkb:gr"), QStringLiteral("Greek"), {QStringLiteral("el")}, false}});
+}
+
+} // namespace
+} // namespace orvane::testing

@@ -1,0 +1,73 @@
+#pragma once
+
+// A small X client for end-to-end tests and the demo: makes windows with
+// chosen identities (WM_CLASS, application ids, pid, raw properties), has
+// the window manager bring them to the front, reads and locks the XKB group,
+// and grabs the keyboard as a password prompt would.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <optional>
+
+namespace orvane::testing {
+
+struct RawProperty {
+    QByteArray name;   // property atom, e.g. "WM_CLASS"
+    QByteArray type;   // type atom, e.g. "STRING", "CARDINAL", "UTF8_STRING"
+    std::uint8_t format = 8;
+    QByteArray value;
+};
+
+struct WindowSpec {
+    QString title = QStringLiteral("test window");
+    // instance and class; nothing leaves WM_CLASS unset
+    std::optional<std::pair<QByteArray, QByteArray>> wmClass;
+    std::optional<QByteArray> gtkApplicationID;
+    std::optional<QByteArray> kdeDesktopFile;
+    std::optional<std::uint32_t> pid;
+    QList<RawProperty> raw; // written as given, after the above
+};
+
+class X11TestClient {
+public:
+    explicit X11TestClient(const QByteArray& display);
+    ~X11TestClient();
+    X11TestClient(const X11TestClient&) = delete;
+    X11TestClient& operator=(const X11TestClient&) = delete;
+
+    bool ok() const;
+    xcb_connection_t* raw() const { return m_c; }
+    xcb_window_t root() const { return m_root; }
+
+    // Creates and maps a window; returns once the window manager manages it
+    // (or after `timeoutMs`, returning XCB_WINDOW_NONE).
+    xcb_window_t createWindow(const WindowSpec& spec, int timeoutMs = 10000);
+    void setProperty(xcb_window_t window, const RawProperty& property);
+    void destroyWindow(xcb_window_t window);
+    // Asks the window manager to bring the window to the front.
+    void activate(xcb_window_t window);
+    xcb_window_t activeWindow();
+    // Polls until the window manager reports `window` active.
+    bool waitActive(xcb_window_t window, int timeoutMs = 5000);
+    bool isManaged(xcb_window_t window);
+
+    // The effective XKB group, or -1.
+    int group();
+    void lockGroup(int group);
+    // True when this client now holds an active keyboard grab.
+    bool grabKeyboard();
+    void ungrabKeyboard();
+
+    xcb_atom_t atom(const QByteArray& name);
+
+private:
+    xcb_connection_t* m_c = nullptr;
+    xcb_window_t m_root = XCB_WINDOW_NONE;
+};
+
+} // namespace orvane::testing
