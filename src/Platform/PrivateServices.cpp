@@ -1,5 +1,7 @@
 #include "Platform/PrivateServices.h"
 
+#include "Platform/PropertyList.h"
+
 #include <cstring>
 #include <limits>
 #include <map>
@@ -95,6 +97,27 @@ plist_t createFlattenedInputSource(const InputSourceHandle& source)
     if (type.typeId() == QMetaType::QString)
         plist_dict_set_item(dict, kFlattenedTypeKey, plist_new_string(type.toString().toUtf8().constData()));
     return dict;
+}
+
+QString activationRequestSourceID(std::int32_t messageID, QByteArrayView data)
+{
+    if (messageID != kTSMActivateMessageID || static_cast<std::size_t>(data.size()) > kMaxActivationRequestBytes)
+        return {};
+    const PlistPtr request = decodePropertyList(data.data(), static_cast<std::size_t>(data.size()));
+    if (!request || plist_get_node_type(request.get()) != PLIST_DICT)
+        return {};
+    return flattenedInputSourceID(plist_dict_get_item(request.get(), kTSMSelectedSourceKey)).value_or(QString());
+}
+
+QByteArray activationReply(std::int32_t code, bool binary)
+{
+    const PlistPtr dict(plist_new_dict());
+    // Negative codes travel as their two's-complement bits, as signed
+    // integers do in a property list.
+    plist_dict_set_item(dict.get(), kTSMReplyErrorKey,
+                        plist_new_uint(static_cast<std::uint64_t>(static_cast<std::int64_t>(code))));
+    return encodePropertyList(dict.get(), binary ? PropertyListFormat::Binary : PropertyListFormat::XML)
+        .value_or(QByteArray());
 }
 
 std::optional<QString> flattenedInputSourceID(plist_t flattened)

@@ -66,6 +66,14 @@ plist_t createFlattenedInputSource(const InputSourceHandle& source);
 // The source id a flattened form carries.
 std::optional<QString> flattenedInputSourceID(plist_t flattened);
 
+// Requests are a few hundred bytes; a port does not parse more than this.
+inline constexpr std::size_t kMaxActivationRequestBytes = 64 * 1024;
+// The source id an activation request asks for: empty for another message,
+// an oversized body, or one that is not such a request.
+QString activationRequestSourceID(std::int32_t messageID, QByteArrayView data);
+// The reply body that carries `code` (binary or XML property list).
+QByteArray activationReply(std::int32_t code, bool binary = false);
+
 // What a desktop backend does behind the private text-services entry points,
 // and the public source services that go with them.
 class TextServicesHost : NonCopyable {

@@ -1,3 +1,5 @@
+#include "Activation/Kerrow.h"
+#include "Activation/KerrowInternal.h"
 #include "E2E/E2ESupport.h"
 #include "Platform/WorkQueue.h"
 #include "Platform/X11/X11Workspace.h"
@@ -211,6 +213,29 @@ TEST_F(X11Switching, EachApplicationGetsItsRule)
     }
     EXPECT_TRUE(waitForLine(QStringLiteral("switch Beta [Beta] xkb:us -> xkb:ru status=0 readback=xkb:ru ok=true")))
         << qPrintable(log());
+}
+
+TEST_F(X11Switching, ActivationLibraryTalksToTheFocusedWindowsProcess)
+{
+    const Window beta = window(spec("beta", "Beta"));
+    window(spec("other", "Other"));
+    ASSERT_TRUE(startOrvane());
+    front(beta);
+    pid_t focus = 0;
+    EXPECT_EQ(KerrowGetKeyFocusProcessID(&focus), 0);
+    EXPECT_EQ(focus, 4242); // the window's _NET_WM_PID
+
+    const std::optional<SourceInfo> german = m_run->delegate().catalog().find(QStringLiteral("xkb:de"));
+    ASSERT_TRUE(german.has_value());
+    KerrowSelectionOptions options = KerrowDefaultSelectionOptions();
+    options.maxAttempts = 2;
+    options.retryDelayMs = 1;
+    const KerrowSelectionResult result = KerrowSelectInputSourceWithOptions(KerrowSourceRef(german->ref.get()), &options);
+    EXPECT_EQ(result.status, 0) << KerrowStatusString(result.status);
+    EXPECT_TRUE(result.verified);
+    EXPECT_EQ(result.focusPID, 4242);
+    EXPECT_EQ(result.serverError, 0);
+    EXPECT_EQ(m_client->group(), kDE);
 }
 
 TEST_F(X11Switching, GlobalDefaultCoversApplicationsWithoutRule)

@@ -1,6 +1,7 @@
 #include "Platform/Backends/Backends.h"
 
 #include "Platform/Backends/DesktopSystemInfo.h"
+#include "Platform/Backends/DesktopTextServices.h"
 #include "Platform/Backends/HeadlessClipboard.h"
 #include "Platform/MainLoop.h"
 #include "Platform/Sim/SimPlatform.h"
@@ -32,6 +33,8 @@ struct Backends::Parts {
     std::unique_ptr<xdg::XdgSettingsLinks> settingsLinks;
     std::unique_ptr<HeadlessClipboard> clipboard;
     std::unique_ptr<TextInputSources> input;
+    // Serves the activation library's entry points while these backends run.
+    std::unique_ptr<DesktopTextServices> textServices;
     // Input backends that watch a connection of their own report its loss here.
     std::function<void(std::function<void()>)> setInputLostHandler;
 
@@ -79,7 +82,11 @@ QStringList Backends::inputNames()
 }
 
 Backends::Backends(std::unique_ptr<Parts> parts) : m_parts(std::move(parts)) {}
-Backends::~Backends() = default;
+Backends::~Backends()
+{
+    if (m_parts->textServices)
+        privateservices::uninstall(*m_parts->textServices);
+}
 
 std::unique_ptr<Backends> Backends::create(const BackendChoice& choice, LogSink log, QString* error)
 {
@@ -139,6 +146,9 @@ std::unique_ptr<Backends> Backends::create(const BackendChoice& choice, LogSink 
     } else if (!connectInput(input, display, log, *parts, &why)) {
         return fail(why);
     }
+
+    parts->textServices = std::make_unique<DesktopTextServices>(*parts->input, *parts->workspace);
+    privateservices::install(*parts->textServices);
 
     const QString wm = parts->workspace->windowManagerName();
     std::unique_ptr<Backends> backends(new Backends(std::move(parts)));

@@ -9,9 +9,6 @@ namespace orvane::sim {
 
 namespace {
 
-// Requests are a few hundred bytes; a port does not parse more than this.
-constexpr std::size_t kMaxRequestBytes = 64 * 1024;
-
 class SimPort final : public MessagePort {
 public:
     SimPort(SimTextServices& services, std::int32_t pid) : m_services(services), m_pid(pid) {}
@@ -27,28 +24,6 @@ private:
     SimTextServices& m_services;
     std::int32_t m_pid;
 };
-
-// The source id of an activation request, or empty.
-QString requestedSourceID(std::int32_t messageID, QByteArrayView data)
-{
-    if (messageID != kTSMActivateMessageID || static_cast<std::size_t>(data.size()) > kMaxRequestBytes)
-        return {};
-    const PlistPtr request = decodePropertyList(data.data(), static_cast<std::size_t>(data.size()));
-    if (!request || plist_get_node_type(request.get()) != PLIST_DICT)
-        return {};
-    return flattenedInputSourceID(plist_dict_get_item(request.get(), kTSMSelectedSourceKey)).value_or(QString());
-}
-
-QByteArray replyCarrying(std::int32_t code, bool binary)
-{
-    const PlistPtr dict(plist_new_dict());
-    // Negative codes travel as their two's-complement bits, as signed
-    // integers do in a property list.
-    plist_dict_set_item(dict.get(), kTSMReplyErrorKey,
-                        plist_new_uint(static_cast<std::uint64_t>(static_cast<std::int64_t>(code))));
-    return encodePropertyList(dict.get(), binary ? PropertyListFormat::Binary : PropertyListFormat::XML)
-        .value_or(QByteArray());
-}
 
 } // namespace
 
@@ -92,7 +67,7 @@ std::int32_t SimTextServices::handle(std::int32_t pid, std::int32_t messageID, Q
                                      double receiveTimeout, std::optional<QByteArray>& reply)
 {
     reply.reset();
-    const PortRequest request{pid, messageID, requestedSourceID(messageID, data)};
+    const PortRequest request{pid, messageID, activationRequestSourceID(messageID, data)};
     m_requests.append(request);
     PortBehaviour behaviour;
     if (!m_behaviours.empty()) {
@@ -115,7 +90,7 @@ std::int32_t SimTextServices::handle(std::int32_t pid, std::int32_t messageID, Q
     switch (behaviour.reply) {
     case PortBehaviour::Reply::Accept:
     case PortBehaviour::Reply::Reject:
-        reply = replyCarrying(code, behaviour.binary);
+        reply = activationReply(code, behaviour.binary);
         break;
     case PortBehaviour::Reply::Malformed:
         reply = behaviour.body.isNull() ? QByteArrayLiteral("this is not a property list") : behaviour.body;

@@ -213,6 +213,23 @@ std::optional<RunningApp> X11Workspace::frontmostApplication()
     return resolveApplication(facts, m_entries);
 }
 
+std::int32_t X11Workspace::keyFocusProcessID()
+{
+    xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(m_x->raw(), xcb_get_input_focus(m_x->raw()), nullptr);
+    xcb_window_t window = focus ? focus->focus : xcb_window_t(XCB_WINDOW_NONE);
+    std::free(focus);
+    // None, PointerRoot (1) and the root name no application.
+    if (window == XCB_WINDOW_NONE || window == 1 || window == m_x->root())
+        window = activeWindow();
+    if (window == XCB_WINDOW_NONE)
+        return 0;
+    const std::optional<std::uint32_t> pid =
+        X11Connection::card32(m_x->read(window, m_x->atoms().netWmPid, 4), XCB_ATOM_CARDINAL);
+    if (pid && *pid > 0 && *pid <= 0x7fffffff)
+        return static_cast<std::int32_t>(*pid);
+    return m_x->clientPID(window);
+}
+
 bool X11Workspace::canObserveFrontApplication()
 {
     // The window manager may have gone (or been replaced by one without

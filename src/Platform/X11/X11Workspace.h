@@ -37,6 +37,9 @@ public:
     // When the newest front-window change arrived from the server (steady
     // clock), for latency measurements.
     std::chrono::steady_clock::time_point lastActivationEventAt() const { return m_lastActivationEventAt; }
+    // The process whose window has keyboard focus (the X input focus, else
+    // the front window); 0 when none can be named.
+    std::int32_t keyFocusProcessID();
 
     std::optional<RunningApp> frontmostApplication() override;
     bool canObserveFrontApplication() override;
