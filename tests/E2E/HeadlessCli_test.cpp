@@ -1,5 +1,7 @@
 #include "E2E/E2ESupport.h"
 
+#include <QFile>
+
 #include <csignal>
 #include <functional>
 
@@ -96,9 +98,18 @@ TEST_F(HeadlessCli, HowARunEnds)
         SCOPED_TRACE(c.what);
         VirtualDesktop desktop;
         ASSERT_TRUE(desktop.ok()) << qPrintable(desktop.error());
+        const QString configPath = m_home.filePath(QStringLiteral("Orvane/config.json"));
         QProcess process;
         QByteArray out;
         ASSERT_NO_FATAL_FAILURE(startRunning(process, desktop.display(), out));
+        ASSERT_TRUE(spinUntil([&] {
+            out += process.readAllStandardOutput();
+            return out.contains("started build=");
+        }, 10000)) << out.constData();
+        QFile config(configPath);
+        ASSERT_TRUE(config.open(QIODevice::ReadOnly)) << qPrintable(configPath);
+        const QByteArray saved = config.readAll();
+        config.close();
         ASSERT_NO_FATAL_FAILURE(c.stop(desktop, process));
         ASSERT_TRUE(process.waitForFinished(10000));
         out += process.readAllStandardOutput();
@@ -107,6 +118,9 @@ TEST_F(HeadlessCli, HowARunEnds)
         if (!c.line.isEmpty()) {
             EXPECT_TRUE(out.contains(c.line)) << out.constData();
         }
+        // However the run ends, the configuration is left as it was saved.
+        ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+        EXPECT_EQ(config.readAll(), saved);
     }
 }
 
