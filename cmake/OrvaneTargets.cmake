@@ -23,5 +23,7 @@ function(orvane_test_folder target folder)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${target} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/Support/QtPrinters.h)
   orvane_strict(${target})
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  # ORVANE_TEST_PROPERTIES adds test properties for the folders set up while
+  # it is set (RUN_SERIAL for tests that start servers of their own).
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ${ORVANE_TEST_PROPERTIES})
 endfunction()
