@@ -1,5 +1,6 @@
-// The rule store with 10,000 rules: load (read, decode, check), save (backup
-// copy and atomic replacement, both synced to disk) and effectiveTargetID.
+// The rule store with 10,000 rules: load (read, decode, check), save (the
+// previous file linked as the backup, the new one written, synced and renamed
+// over it, the folder synced) and effectiveTargetID.
 //   build/release/bench/rulestore_bench
 // The files go to the system's temporary folder ($TMPDIR), which should be
 // on the same kind of disk as ~/.config for the save figures to mean much.

@@ -2,13 +2,19 @@
 
 #include "Core/Paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvane {
 
@@ -57,6 +63,70 @@ std::optional<QString> replaceFile(const QString& path, const QByteArray& bytes)
     if (!file.commit())
         return QStringLiteral("%1: %2").arg(path, file.errorString());
     return std::nullopt;
+}
+
+QByteArray nativePath(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// The name QSaveFile gives its temporary file for `path` (and the one we
+// give a new link): the full name, a dot and six letters or digits.
+QString temporaryName(const QString& path)
+{
+    static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString name = path + QLatin1Char('.');
+    for (int i = 0; i < 6; ++i)
+        name += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
+    return name;
+}
+
+bool isTemporaryOf(const QString& fileName, const QString& target)
+{
+    if (fileName.size() != target.size() + 7 || !fileName.startsWith(target) || fileName[target.size()] != u'.')
+        return false;
+    for (qsizetype i = target.size() + 1; i < fileName.size(); ++i) {
+        const char16_t c = fileName[i].unicode();
+        if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
+            return false;
+    }
+    return true;
+}
+
+// Makes `backup` a second name of the file at `primary` in one step. No
+// data is copied or synced: the file was synced when it became the primary.
+// False when it could not (a file system without hard links, for one).
+bool linkAsBackup(const QString& primary, const QString& backup)
+{
+    const QByteArray from = nativePath(primary);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QString temporary = temporaryName(primary);
+        const QByteArray link = nativePath(temporary);
+        // Through a symbolic link to the file itself: the primary is replaced
+        // at the link's target, and the backup must keep the old file.
+        if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, link.constData(), AT_SYMLINK_FOLLOW) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        const bool renamed = ::rename(link.constData(), nativePath(backup).constData()) == 0;
+        // Where the backup already is this file (the last save failed after
+        // making it), rename() succeeds and leaves both names.
+        ::unlink(link.constData());
+        return renamed;
+    }
+    return false;
+}
+
+// After a rename, the folder holds the new name; syncing it makes the
+// rename itself survive a power failure, not only the data it points to.
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 } // namespace
@@ -111,6 +181,7 @@ void RuleStore::indexConfig()
 void RuleStore::load()
 {
     m_primaryUnreadable = false;
+    removeStaleTemporaries();
     if (std::optional<AppConfig> primary = readDocument(m_configURL)) {
         applyLoaded(std::move(*primary), QStringLiteral("primary"), true);
         return;
@@ -257,25 +328,49 @@ bool RuleStore::save(bool createBackup)
                          .arg(folder, QString::fromLocal8Bit(error.message())));
         return false;
     }
-    if (createBackup && !m_primaryUnreadable && QFileInfo::exists(m_configURL))
-        copyPrimaryToBackup();
+    if (createBackup && !m_primaryUnreadable && QFileInfo(m_configURL).isFile())
+        makeBackup();
     if (const std::optional<QString> failure = replaceFile(m_configURL, m_config.encode())) {
         m_logger.log(QStringLiteral("config save failed: ") + *failure);
         return false;
     }
+    syncFolder(folder);
     m_primaryUnreadable = false;
     return true;
 }
 
-void RuleStore::copyPrimaryToBackup() const
+void RuleStore::makeBackup() const
 {
-    // The backup is replaced in one step rather than removed and copied, so
-    // that there is a readable backup at every moment once there was one.
+    // The backup is replaced in one step rather than removed and rewritten,
+    // so that there is a readable backup at every moment once there was one.
     // Failures are ignored: the save goes on.
+    if (linkAsBackup(m_configURL, backupURL()))
+        return;
     QFile primary(m_configURL);
     if (!primary.open(QIODevice::ReadOnly))
         return;
     replaceFile(backupURL(), primary.readAll());
+}
+
+void RuleStore::removeStaleTemporaries() const
+{
+    // A process killed between writing a temporary file and renaming it
+    // leaves the file behind; nothing else would ever remove it. Only names
+    // of exactly that form, and only files.
+    const QFileInfo primary(m_configURL);
+    const QString primaryName = primary.fileName();
+    const QString backupName = QFileInfo(backupURL()).fileName();
+    const QDir folder = primary.absoluteDir();
+    const QStringList candidates
+        = folder.entryList({primaryName + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : candidates) {
+        if (!isTemporaryOf(name, primaryName) && !isTemporaryOf(name, backupName))
+            continue;
+        const QByteArray path = nativePath(folder.filePath(name));
+        struct stat info{};
+        if (::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode))
+            ::unlink(path.constData());
+    }
 }
 
 // --- Editing -----------------------------------------------------------------

@@ -48,7 +48,7 @@ public:
     QString normalizedTarget(const QString& target) const;
 
     // Editing. Each change is made in memory and saved before returning,
-    // after the previous file was copied to the backup; a failed save is
+    // after the previous file became the backup; a failed save is
     // logged and the change stays in memory. Targets are stored in role form
     // where they name a role's source.
     void setEnabled(bool on);
@@ -81,7 +81,10 @@ private:
     bool isInstalled(const QString& bundleID) const;
     // True when the primary file now holds `config`.
     bool save(bool createBackup);
-    void copyPrimaryToBackup() const;
+    // Makes the backup the current primary file.
+    void makeBackup() const;
+    // Removes temporary files a killed save left beside the configuration.
+    void removeStaleTemporaries() const;
     // Rebuilds what resolution looks up faster than the document allows.
     void indexConfig();
 

@@ -177,10 +177,13 @@ TEST(CrashSafety, KilledWhileSavingLeavesWholeDocuments)
         primaryAhead += *primary == reported + 1 ? 1 : 0;
         backupAhead += *backup == reported ? 1 : 0;
     }
-    const QStringList leftovers = QDir(files.folder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("config.json."));
+    QStringList leftovers = QDir(files.folder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("config.json."));
+    leftovers.removeAll(QStringLiteral("config.json.bak"));
     RecordProperty("rounds", total);
-    RecordProperty("leftover_temporary_files", static_cast<int>(leftovers.size() - 1)); // minus the backup
+    RecordProperty("leftover_temporary_files", static_cast<int>(leftovers.size()));
     std::printf("%d rounds: backup already advanced in %d, primary already advanced in %d; "
                 "%lld leftover temporary files\n",
-                total, backupAhead, primaryAhead, static_cast<long long>(leftovers.size() - 1));
+                total, backupAhead, primaryAhead, static_cast<long long>(leftovers.size()));
+    // Each start removes what the kill before it left: at most the last kill's.
+    EXPECT_LE(leftovers.size(), 1) << leftovers.join(QLatin1Char(' ')).toStdString();
 }

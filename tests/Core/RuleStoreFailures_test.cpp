@@ -137,11 +137,11 @@ TEST(RuleStoreSaveFailures, WriteFailsPartWay)
     ASSERT_TRUE(ConfigFolder::write(m.files.primary, small.encode()));
     QStringList failures;
     AppConfig inMemory;
+    RuleStore store(m.files.primary, m.catalog, m.logger, m.presets, m.names);
     {
         // The edit makes the document larger than any file may grow.
         FileSizeLimit limit(static_cast<rlim_t>(small.encode().size() + 16));
         ASSERT_TRUE(limit.active());
-        RuleStore store(m.files.primary, m.catalog, m.logger, m.presets, m.names);
         store.setRule(QStringLiteral("org.example.AVeryLongApplicationIdentifierIndeed"), PINYIN);
         inMemory = store.config();
         failures = m.lines.filter(QStringLiteral("config save failed: "));
@@ -151,6 +151,14 @@ TEST(RuleStoreSaveFailures, WriteFailsPartWay)
     EXPECT_EQ(inMemory.rules.size(), 3);
     EXPECT_EQ(ConfigFolder::decode(m.files.primary), small) << "the old document stays whole";
     EXPECT_EQ(ConfigFolder::decode(m.files.backup), small);
+
+    // The next save, with room again, starts from a backup that already is
+    // the primary file, and leaves nothing else behind.
+    store.setEnabled(false);
+    EXPECT_EQ(ConfigFolder::decode(m.files.primary), store.config());
+    EXPECT_EQ(ConfigFolder::decode(m.files.backup), small);
+    EXPECT_EQ(QDir(m.files.folder).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("config.json"), QStringLiteral("config.json.bak")}));
 }
 
 TEST(RuleStoreSaveFailures, DiskFull)

@@ -3,7 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+
+#include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -22,6 +33,63 @@ AppConfig settled()
     c.presetVersion = 2;
     c.onboardingDone = true;
     return c;
+}
+
+#if defined(__x86_64__)
+constexpr std::uint32_t kAuditArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr std::uint32_t kAuditArch = AUDIT_ARCH_AARCH64;
+#else
+constexpr std::uint32_t kAuditArch = 0;
+#endif
+
+// From here on this process sees a file system without hard links, as vfat
+// or some network file systems are: every link fails with `error`, and
+// unnamed temporary files are refused as such file systems refuse them.
+bool refuseHardLinks(int error)
+{
+    const std::uint32_t refuse = SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(error) & SECCOMP_RET_DATA);
+    const std::uint32_t unnamedTemporary = O_TMPFILE & ~O_DIRECTORY;
+    sock_filter program[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_linkat, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, refuse),
+#ifdef __NR_link
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_link, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, refuse),
+#endif
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
+        // The flags' low word (little-endian).
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args) + 2 * sizeof(std::uint64_t)),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, unnamedTemporary, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog filter{static_cast<unsigned short>(std::size(program)), program};
+    return kAuditArch != 0 && ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
+        && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+
+// Runs `body` in a child process after `restrict` (a restriction that must
+// not outlive the test). 0: the body's "as expected".
+int inChild(const std::function<bool()>& restrict, const std::function<int()>& body)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(restrict() ? body() : 100);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 200 + WTERMSIG(status);
+}
+
+QStringList entriesOf(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
 }
 
 } // namespace
@@ -119,6 +187,85 @@ TEST(RuleStoreFiles, LoadingPrimaryBackupOrDefault)
         EXPECT_EQ(ConfigFolder::decode(m.files.primary), store.config()) << c.what << ": the primary holds memory";
         EXPECT_EQ(ConfigFolder::read(m.files.backup), c.backupAfter) << c.what;
     }
+}
+
+// The backup is the previous primary file itself where the file system has
+// hard links, and a copy of it where it has none; either way the folder
+// holds the two files and nothing else.
+TEST(RuleStoreFiles, TheBackupIsThePreviousPrimary)
+{
+    struct Case {
+        const char* what;
+        int linkError;          // 0: hard links work
+        bool primaryIsSymlink;  // to a file in another folder
+    };
+    const Case cases[] = {
+        {"hard links", 0, false},
+        {"no hard links (EPERM)", EPERM, false},
+        {"no hard links (EXDEV)", EXDEV, false},
+        {"no hard links (EOPNOTSUPP)", EOPNOTSUPP, false},
+        {"a symbolic link as the primary", 0, true},
+    };
+    for (const Case& c : cases) {
+        StoreMachine m;
+        const QString elsewhere = m.files.root.filePath(QStringLiteral("dotfiles/config.json"));
+        const QString stored = c.primaryIsSymlink ? elsewhere : m.files.primary;
+        ASSERT_TRUE(ConfigFolder::write(stored, settled().encode()));
+        if (c.primaryIsSymlink) {
+            ASSERT_TRUE(QDir().mkpath(m.files.folder));
+            ASSERT_TRUE(QFile::link(elsewhere, m.files.primary));
+        }
+        const ino_t previous = ConfigFolder::inode(stored);
+        const int result = inChild([&] { return c.linkError == 0 || refuseHardLinks(c.linkError); },
+                                   [&] {
+                                       RuleStore& store = m.open();
+                                       store.setRule(QStringLiteral("org.example.Chat"), PINYIN);
+                                       return m.lines.filter(QStringLiteral("config save failed: ")).isEmpty() ? 0 : 1;
+                                   });
+        if (result == 100 && kAuditArch == 0)
+            GTEST_SKIP() << "no system call filter for this architecture";
+        ASSERT_EQ(result, 0) << c.what;
+
+        AppConfig edited = settled();
+        edited.rules.insert(QStringLiteral("org.example.Chat"), roles::native);
+        EXPECT_EQ(ConfigFolder::decode(m.files.primary), edited) << c.what;
+        EXPECT_EQ(ConfigFolder::read(m.files.backup), settled().encode()) << c.what;
+        EXPECT_EQ(ConfigFolder::inode(m.files.backup) == previous, c.linkError == 0)
+            << c.what << ": linked, not copied, exactly where links work";
+        EXPECT_FALSE(QFileInfo(m.files.backup).isSymLink()) << c.what;
+        EXPECT_EQ(entriesOf(m.files.folder), (QStringList{QStringLiteral("config.json"), QStringLiteral("config.json.bak")}))
+            << c.what;
+    }
+}
+
+// A save killed between writing its temporary file and renaming it leaves
+// the file behind; the next start removes it, and only files named exactly so.
+TEST(RuleStoreFiles, LoadingRemovesTheTemporariesOfKilledSaves)
+{
+    StoreMachine m;
+    ASSERT_TRUE(ConfigFolder::write(m.files.primary, settled().encode()));
+    const QStringList stale = {QStringLiteral("config.json.aB3xYz"), QStringLiteral("config.json.bak.Q9wErT")};
+    const QStringList kept = {
+        QStringLiteral("config.json"),        QStringLiteral("config.json.bak"),     QStringLiteral("config.json.aB3xY"),
+        QStringLiteral("config.json.aB3xYz1"), QStringLiteral("config.json.aB-xYz"), QStringLiteral("config.jsonXaB3xYz"),
+        QStringLiteral("Config.json.aB3xYz"), QStringLiteral("notes.json.aB3xYz"),  QStringLiteral("config.json.bak.Q9wEr"),
+        QStringLiteral("config.json.Folder"), QStringLiteral("config.json.Linked"),
+    };
+    for (const QString& name : stale + kept) {
+        const QString path = QDir(m.files.folder).filePath(name);
+        if (name == QLatin1String("config.json.Folder")) {
+            ASSERT_TRUE(QDir().mkpath(path));
+        } else if (name == QLatin1String("config.json.Linked")) {
+            ASSERT_TRUE(QFile::link(m.files.primary, path));
+        } else if (name != QLatin1String("config.json")) {
+            ASSERT_TRUE(ConfigFolder::write(path, "{ torn"));
+        }
+    }
+    m.open();
+    QStringList expected = kept;
+    expected.sort();
+    EXPECT_EQ(entriesOf(m.files.folder), expected);
+    EXPECT_EQ(m.lines, QStringList{QStringLiteral("config loaded from primary rules=1")});
 }
 
 TEST(RuleStoreFiles, TheGoodBackupSurvivesTheSavesAfterARecovery)
