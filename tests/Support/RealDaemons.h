@@ -212,7 +212,14 @@ inline bool nameOwned(const QDBusConnection& bus, const QString& name)
 // where the backend reads them (a GSettings key file in the temporary HOME).
 class IBusDaemon {
 public:
-    IBusDaemon(QString home, QString busAddress) : m_home(std::move(home)), m_bus(std::move(busAddress)) {}
+    // With a `display`, the daemon publishes its address under that display's
+    // name, where an X client of that display looks for it.
+    IBusDaemon(QString home, QString busAddress, QByteArray display = {})
+        : m_home(std::move(home))
+        , m_bus(std::move(busAddress))
+        , m_display(std::move(display))
+    {
+    }
     ~IBusDaemon() { stop(); }
 
     static void enableEngines(const QString& home, const QStringList& engines)
@@ -227,10 +234,13 @@ public:
     bool start(int timeoutMs = 15000)
     {
         m_child = std::make_unique<ChildProcess>();
+        QProcessEnvironment env = daemonEnvironment(m_home, m_bus);
+        if (!m_display.isEmpty())
+            env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
         if (!m_child->start(QStringLiteral("ibus-daemon"),
                             {QStringLiteral("--replace"), QStringLiteral("--panel=disable"),
                              QStringLiteral("--emoji-extension=disable")},
-                            daemonEnvironment(m_home, m_bus)))
+                            env))
             return false;
         return waitUntil([this] { return ready(); }, timeoutMs);
     }
@@ -317,6 +327,7 @@ private:
 
     QString m_home;
     QString m_bus;
+    QByteArray m_display;
     std::unique_ptr<ChildProcess> m_child;
     // Groups of crashed daemons: engines they left are stopped at the end.
     std::vector<std::unique_ptr<ChildProcess>> m_crashed;

@@ -2,7 +2,12 @@
 
 #include "Platform/Backends/DesktopSystemInfo.h"
 #include "Platform/Backends/DesktopTextServices.h"
+#include "Platform/Backends/DesktopWorkspace.h"
 #include "Platform/Backends/HeadlessClipboard.h"
+#include "Platform/Fcitx5/Fcitx5InputSources.h"
+#include "Platform/IBus/IBusInputSources.h"
+#include "Platform/InputFramework/DBusCalls.h"
+#include "Platform/InputFramework/FrameworkTextServices.h"
 #include "Platform/MainLoop.h"
 #include "Platform/Sim/SimPlatform.h"
 #include "Platform/X11/X11SecureInput.h"
@@ -29,12 +34,17 @@ struct Backends::Parts {
     std::unique_ptr<x11::X11WindowList> windows;
     std::unique_ptr<DesktopSystemInfo> system;
     std::unique_ptr<xdg::XdgApplications> applications;
+    // What the rest of Orvane receives as the workspace.
+    std::unique_ptr<DesktopWorkspace> desktop;
     std::unique_ptr<xdg::XdgLoginItem> loginItem;
     std::unique_ptr<xdg::XdgSettingsLinks> settingsLinks;
     std::unique_ptr<HeadlessClipboard> clipboard;
     std::unique_ptr<TextInputSources> input;
+    // IBus and Fcitx5 answer the focused application's port through their
+    // daemon; null for XKB.
+    framework::FrameworkBackend* framework = nullptr;
     // Serves the activation library's entry points while these backends run.
-    std::unique_ptr<DesktopTextServices> textServices;
+    std::unique_ptr<TextServicesHost> textServices;
     // Input backends that watch a connection of their own report its loss here.
     std::function<void(std::function<void()>)> setInputLostHandler;
 
@@ -44,18 +54,51 @@ struct Backends::Parts {
 
 namespace {
 
-// What --input auto tries, in order: the first backend that connects wins.
-// The input-method frameworks (IBus, Fcitx5) go before XKB once they exist,
-// because where one runs it owns the keyboard layouts too.
-const char* const kAutoInputOrder[] = {"xkb"};
+// What --input auto picks, and the check that decided, for the start log.
+// An input-method framework goes first: where one runs it owns the keyboard
+// layouts too, and locking an XKB group behind its back would be undone or
+// fight it. Fcitx5 before IBus, because a running Fcitx5 may also serve
+// IBus's address (its IBus frontend), while the reverse never happens.
+QString pickAutoInput(QString* reason)
+{
+    const QString fcitx5Name = QStringLiteral("org.fcitx.Fcitx5");
+    const QDBusConnection session = framework::sessionBusIfSetUp();
+    QString fcitx5;
+    if (!session.isConnected()) {
+        fcitx5 = QStringLiteral("no session bus to look for %1 on").arg(fcitx5Name);
+    } else if (fcitx5::Fcitx5InputSources::isRunning(session)) {
+        *reason = QStringLiteral("auto: %1 has an owner on the session bus").arg(fcitx5Name);
+        return QStringLiteral("fcitx5");
+    } else {
+        fcitx5 = QStringLiteral("%1 has no owner on the session bus").arg(fcitx5Name);
+    }
+    if (ibus::IBusInputSources::busAnswers()) {
+        *reason = QStringLiteral("auto: %1, and the IBus bus answers").arg(fcitx5);
+        return QStringLiteral("ibus");
+    }
+    *reason = QStringLiteral("auto: %1, and no IBus bus answers").arg(fcitx5);
+    return QStringLiteral("xkb");
+}
 
 } // namespace
 
-// Connects the named input backend for the display. IBus and Fcitx5 join
-// here: connect to the daemon, or say in `why` that it does not answer.
+// Connects the named input backend for the display, or says in `why` why it
+// cannot. A framework whose daemon is away still connects: the user may
+// start it after Orvane (or it may be restarting), the backend takes it up
+// when it appears, and until then the compatibility check reports it.
 bool Backends::connectInput(const QString& name, const QByteArray& display, const LogSink& log, Parts& parts,
                             QString* why)
 {
+    if (name == QLatin1String("ibus") || name == QLatin1String("fcitx5")) {
+        std::unique_ptr<framework::FrameworkBackend> framework;
+        if (name == QLatin1String("ibus"))
+            framework = std::make_unique<ibus::IBusInputSources>(log);
+        else
+            framework = std::make_unique<fcitx5::Fcitx5InputSources>(log);
+        parts.framework = framework.get();
+        parts.input = std::move(framework);
+        return true;
+    }
     if (name == QLatin1String("xkb")) {
         std::unique_ptr<xkb::XkbSources> xkb = xkb::XkbSources::connect(display, log, why);
         if (!xkb)
@@ -67,7 +110,7 @@ bool Backends::connectInput(const QString& name, const QByteArray& display, cons
         parts.input = std::move(xkb);
         return true;
     }
-    *why = QStringLiteral("the %1 input backend is not built yet; use --input xkb").arg(name);
+    *why = QStringLiteral("unknown input backend \"%1\"").arg(name);
     return false;
 }
 
@@ -125,6 +168,7 @@ std::unique_ptr<Backends> Backends::create(const BackendChoice& choice, LogSink 
     parts->secureInput = std::make_unique<x11::X11SecureInput>(parts->workspace->connection());
     parts->system = std::make_unique<DesktopSystemInfo>();
     parts->applications = std::make_unique<xdg::XdgApplications>();
+    parts->desktop = std::make_unique<DesktopWorkspace>(*parts->workspace, *parts->applications);
     parts->loginItem = std::make_unique<xdg::XdgLoginItem>(QCoreApplication::applicationFilePath());
     parts->settingsLinks = std::make_unique<xdg::XdgSettingsLinks>(*parts->applications);
     parts->clipboard = std::make_unique<HeadlessClipboard>();
@@ -132,27 +176,30 @@ std::unique_ptr<Backends> Backends::create(const BackendChoice& choice, LogSink 
     parts->scheduler = std::make_unique<MainLoopScheduler>();
 
     QString input = choice.input;
-    if (input == QLatin1String("auto")) {
-        QStringList tried;
-        for (const char* candidate : kAutoInputOrder) {
-            if (connectInput(QLatin1String(candidate), display, log, *parts, &why)) {
-                input = QLatin1String(candidate);
-                break;
-            }
-            tried.append(QStringLiteral("%1: %2").arg(QLatin1String(candidate), why));
-        }
-        if (!parts->input)
-            return fail(QStringLiteral("no input backend answers (%1)").arg(tried.join(QStringLiteral("; "))));
-    } else if (!connectInput(input, display, log, *parts, &why)) {
+    QString reason = QStringLiteral("--input %1").arg(input);
+    if (input == QLatin1String("auto"))
+        input = pickAutoInput(&reason);
+    if (!connectInput(input, display, log, *parts, &why))
         return fail(why);
-    }
+    if (parts->framework && !parts->framework->isReachable())
+        reason += QStringLiteral("; its daemon does not answer yet, switching starts when it does");
 
-    parts->textServices = std::make_unique<DesktopTextServices>(*parts->input, *parts->workspace);
+    x11::X11Workspace* workspace = parts->workspace.get();
+    if (parts->framework) {
+        parts->textServices = std::make_unique<framework::FrameworkTextServices>(
+            *parts->input, [workspace]() -> std::optional<pid_t> {
+                const std::int32_t pid = workspace->keyFocusProcessID();
+                return pid > 0 ? std::optional<pid_t>(static_cast<pid_t>(pid)) : std::nullopt;
+            });
+    } else {
+        parts->textServices = std::make_unique<DesktopTextServices>(*parts->input, *workspace);
+    }
     privateservices::install(*parts->textServices);
 
-    const QString wm = parts->workspace->windowManagerName();
+    const QString wm = workspace->windowManagerName();
     std::unique_ptr<Backends> backends(new Backends(std::move(parts)));
-    backends->m_description = QStringLiteral("x11 (%1 on %2) + %3").arg(wm, QString::fromLocal8Bit(display), input);
+    backends->m_description
+        = QStringLiteral("x11 (%1 on %2) + %3 (%4)").arg(wm, QString::fromLocal8Bit(display), input, reason);
     return backends;
 }
 
@@ -161,7 +208,7 @@ Platform Backends::platform()
     Parts& p = *m_parts;
     if (p.sim)
         return p.sim->platform();
-    return Platform{*p.clock,   *p.scheduler, *p.input,         *p.workspace, *p.secureInput,   *p.system,
+    return Platform{*p.clock,   *p.scheduler, *p.input,         *p.desktop,   *p.secureInput,   *p.system,
                     *p.windows, *p.loginItem, *p.settingsLinks, *p.clipboard, *p.applications};
 }
 

@@ -41,7 +41,9 @@ public:
     ~Backends();
 
     Platform platform();
-    // "x11 (Openbox on :1) + xkb", for the start log.
+    // For the start log: the backends and what chose the input backend,
+    // "x11 (Openbox on :1) + ibus (auto: org.fcitx.Fcitx5 has no owner on
+    // the session bus, and the IBus bus answers)".
     QString description() const { return m_description; }
     // Called once, on the main thread, when the display connection breaks.
     void setConnectionLostHandler(std::function<void()> handler);

@@ -45,12 +45,12 @@ public:
     // list is edited), so the group is compared now and then as well.
     static constexpr int kGroupCheckIntervalMs = 5000;
 
-    explicit Fcitx5InputSources(framework::LogFunction log, QDBusConnection bus = QDBusConnection::sessionBus(),
+    explicit Fcitx5InputSources(framework::LogFunction log, QDBusConnection bus = framework::sessionBusIfSetUp(),
                                 QObject* parent = nullptr);
     ~Fcitx5InputSources() override;
 
     // For choosing a backend at start: the daemon's name has an owner.
-    static bool isRunning(const QDBusConnection& bus = QDBusConnection::sessionBus());
+    static bool isRunning(const QDBusConnection& bus = framework::sessionBusIfSetUp());
 
     SourceRef currentSource() override;
     std::int32_t select(const SourceRef& source) override;

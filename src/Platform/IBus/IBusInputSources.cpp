@@ -22,7 +22,7 @@ IBusInputSources::IBusInputSources(framework::LogFunction log, QObject* parent)
     : FrameworkBackend(QStringLiteral("ibus"), std::move(log), parent)
     , m_settings([this] { sourcesChanged(); })
 {
-    const QDBusConnection session = QDBusConnection::sessionBus();
+    const QDBusConnection session = framework::sessionBusIfSetUp();
     // The daemon also owns its name on the session bus: that is where its
     // comings and goings show.
     if (session.isConnected())
@@ -43,12 +43,7 @@ IBusInputSources::~IBusInputSources()
 bool IBusInputSources::busAnswers()
 {
     const std::optional<QString> address = busAddress(processEnvironment());
-    if (!address)
-        return false;
-    const QString name = QStringLiteral("orvane-ibus-probe");
-    const bool connected = QDBusConnection::connectToBus(*address, name).isConnected();
-    QDBusConnection::disconnectFromBus(name);
-    return connected;
+    return address && framework::serverAnswers(*address, framework::kQueryTimeoutMs);
 }
 
 bool IBusInputSources::connectToDaemon()
@@ -57,7 +52,9 @@ bool IBusInputSources::connectToDaemon()
         return true;
     dropConnection();
     const std::optional<QString> address = busAddress(processEnvironment());
-    if (!address)
+    // Connecting waits for the daemon's handshake without a limit: a daemon
+    // that hangs would hold this thread (and every activation) with it.
+    if (!address || !framework::serverAnswers(*address, framework::kQueryTimeoutMs))
         return false;
     const QString name = QStringLiteral("orvane-ibus-%1").arg(++m_connectionCount);
     QDBusConnection bus = QDBusConnection::connectToBus(*address, name);

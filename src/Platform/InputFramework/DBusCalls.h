@@ -38,6 +38,24 @@ QVariant unwrapVariants(QVariant value);
 // no rows; at most `maxRows` rows are read.
 QList<QVariantList> structRows(const QVariant& value, qsizetype maxRows = 4096);
 
+// Whether the D-Bus server at `address` accepts a connection and answers the
+// first line of the handshake within `timeoutMs`. libdbus waits for that
+// answer without any limit, so connecting to a daemon that is stopped or
+// hung (the kernel still accepts on its socket) would hold the main thread
+// for as long as it hangs; asking first bounds that wait. Unix sockets are
+// probed (path and abstract); other transports cannot be, and count as
+// answering, so that libdbus may try them.
+bool serverAnswers(const QString& address, int timeoutMs);
+
+// Whether this session has a session bus set up (DBUS_SESSION_BUS_ADDRESS, or
+// the user bus in XDG_RUNTIME_DIR). Asked for the session bus without one,
+// libdbus starts a bus daemon of its own for the X display (autolaunch);
+// merely looking for a framework must not leave such a daemon behind.
+bool sessionBusSetUp();
+// The session bus where one is set up, else a connection that is not
+// connected (and never started).
+QDBusConnection sessionBusIfSetUp();
+
 // Whether `name` has an owner on `bus`, asked of the bus itself (never of the
 // service). False when the bus does not answer.
 bool nameHasOwner(const QDBusConnection& bus, const QString& name);

@@ -6,7 +6,11 @@
 #include "Platform/InputFramework/DBusCalls.h"
 #include "Support/FrameworkEndToEnd.h"
 
+#include <QScopeGuard>
+
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -154,6 +158,31 @@ TEST_F(IBusEndToEnd, AbsentDaemonIsReportedAndPickedUpWhenItStarts)
     // The first contact is no return: no "back" line.
     EXPECT_EQ(count(QStringLiteral("ibus: daemon is back")), 0);
     ASSERT_TRUE(waitUntil([&] { return delegate->catalog().find(US).has_value(); }, 3000));
+    EXPECT_TRUE(activateAndLand(kChat, PINYIN));
+}
+
+TEST_F(IBusEndToEnd, AStoppedDaemonCostsBoundedWaitsAndIsTakenUpWhenItResumes)
+{
+    // A stopped (or hung) daemon's socket still accepts connections, and
+    // libdbus waits for its handshake without any limit.
+    ASSERT_TRUE(daemon->start());
+    const pid_t pid = static_cast<pid_t>(daemon->pid());
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    auto resume = qScopeGuard([pid] { ::kill(pid, SIGCONT); });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_FALSE(ibus::IBusInputSources::busAnswers());
+    build(); // connects, lists the sources and reads the current one at start
+    EXPECT_FALSE(backend->isReachable());
+    EXPECT_EQ(backend->select(framework::makeSource({US, {}, {}, false, true})), framework::kStatusUnreachable);
+    // Each attempt waits for one query's bound; without it this never returns.
+    EXPECT_LT(elapsed.elapsed(), 10000);
+
+    resume.dismiss();
+    ::kill(pid, SIGCONT);
+    ASSERT_TRUE(waitUntil([&] { return backend->enabledSources().has_value(); }, 5000));
+    EXPECT_TRUE(backend->isReachable());
+    ASSERT_TRUE(waitUntil([&] { return delegate->catalog().find(PINYIN).has_value(); }, 3000));
     EXPECT_TRUE(activateAndLand(kChat, PINYIN));
 }
 

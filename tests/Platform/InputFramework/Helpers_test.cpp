@@ -1,6 +1,7 @@
 #include "Platform/Fcitx5/Fcitx5InputSources.h"
 #include "Platform/IBus/IBusAddress.h"
 #include "Platform/IBus/IBusEngines.h"
+#include "Platform/InputFramework/DBusCalls.h"
 #include "Platform/InputFramework/FrameworkSource.h"
 #include "Platform/InputFramework/Languages.h"
 
@@ -8,8 +9,19 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstring>
+#include <thread>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace orvane;
 
@@ -153,4 +165,95 @@ TEST(IBusAddress, AnAddressFileOfADeadDaemonIsIgnored)
                                                             : std::nullopt;
               }),
               QStringLiteral("unix:path=/direct"));
+}
+
+namespace {
+
+// A unix socket server that either answers the handshake's first line, as a
+// D-Bus server does, or takes connections in and never says a word, as a
+// stopped daemon's socket does.
+class SocketServer {
+public:
+    SocketServer(const QByteArray& name, bool abstract, bool answers)
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + (abstract ? 1 : 0), name.constData(), static_cast<std::size_t>(name.size()));
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + name.size() + 1);
+        m_ok = m_fd >= 0 && ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), length) == 0
+            && ::listen(m_fd, 4) == 0;
+        if (m_ok && answers)
+            m_thread = std::thread([this] { serve(); });
+    }
+    ~SocketServer()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    void serve()
+    {
+        while (!m_stop) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0)
+                continue;
+            const int client = ::accept(m_fd, nullptr, nullptr);
+            if (client < 0)
+                continue;
+            pollfd c{client, POLLIN, 0};
+            char request[64];
+            if (::poll(&c, 1, 2000) > 0 && ::read(client, request, sizeof request) > 0) {
+                static const char answer[] = "REJECTED EXTERNAL\r\n";
+                [[maybe_unused]] const ssize_t sent = ::write(client, answer, sizeof answer - 1);
+            }
+            ::close(client);
+        }
+    }
+
+    int m_fd = -1;
+    bool m_ok = false;
+    std::atomic<bool> m_stop = false;
+    std::thread m_thread;
+};
+
+} // namespace
+
+TEST(ServerProbe, OnlyAServerThatAnswersInTimeCounts)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray abstractName = "orvane-probe-" + QByteArray::number(QCoreApplication::applicationPid());
+    SocketServer answering(folder + "/answering,1", false, true);
+    SocketServer silent(folder + "/silent", false, false);
+    SocketServer silentAbstract(abstractName, true, false);
+    ASSERT_TRUE(answering.ok() && silent.ok() && silentAbstract.ok());
+    const QString at = QString::fromUtf8(folder);
+    const struct {
+        const char* what;
+        QString address;
+        bool answers;
+    } cases[] = {
+        {"answers (an escaped path)", QStringLiteral("unix:path=%1/answering%2c1,guid=0").arg(at), true},
+        {"takes connections in, never answers", QStringLiteral("unix:path=%1/silent").arg(at), false},
+        {"the same on an abstract name", QStringLiteral("unix:abstract=%1").arg(QString::fromLatin1(abstractName)),
+         false},
+        {"nothing listens", QStringLiteral("unix:path=%1/none").arg(at), false},
+        {"the first entry that takes a connection is the one used",
+         QStringLiteral("unix:path=%1/none;unix:path=%1/answering%2c1").arg(at), true},
+        {"a silent first entry is not passed over", QStringLiteral("unix:path=%1/silent;unix:path=%1/answering%2c1").arg(at),
+         false},
+        {"other transports cannot be asked first", QStringLiteral("tcp:host=localhost,port=1"), true},
+        {"a server-side form", QStringLiteral("unix:tmpdir=/tmp"), false},
+        {"a path longer than a socket name", QStringLiteral("unix:path=/%1").arg(QString(200, QLatin1Char('x'))), false},
+        {"empty", QString(), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(framework::serverAnswers(c.address, 200), c.answers) << c.what;
 }
