@@ -1,9 +1,7 @@
 #include "Activation/Kerrow.h"
 #include "Activation/KerrowInternal.h"
 #include "E2E/E2ESupport.h"
-#include "Platform/WorkQueue.h"
 #include "Platform/X11/X11Workspace.h"
-#include "Switching/SpotlightWatcher.h"
 
 #include <QDir>
 #include <QFile>
@@ -389,36 +387,38 @@ TEST_F(X11Switching, ManualGroupChangeIsNoticed)
     EXPECT_TRUE(waitForLine(QStringLiteral("sourceChanged -> xkb:de"))) << qPrintable(log());
 }
 
-TEST_F(X11Switching, LauncherWindowStandsForTheOverlay)
+TEST_F(X11Switching, LauncherOverlayGetsItsRuleAndGivesBackTheLayout)
 {
-    ASSERT_TRUE(startOrvane());
-    SpotlightWatcher watcher(m_run->backends().platform(),
-                             std::make_unique<SerialWorkQueue>(SpotlightWatcher::kQueueLabel));
-    int shown = 0;
-    int hidden = 0;
-    watcher.onShow = [&] { ++shown; };
-    watcher.onHide = [&] { ++hidden; };
-    watcher.start();
+    const Window beta = window(spec("beta", "Beta"));
+    window(spec("other", "Other"));
+    AppConfig config = baseConfig();
+    config.rules.insert(QString::fromLatin1(kLauncherOverlayBundleID), QStringLiteral("xkb:de"));
+    ASSERT_TRUE(startOrvane(config));
+    front(beta);
+    ASSERT_TRUE(waitForGroup(kRU)) << qPrintable(log());
+
     WindowSpec rofiSpec = spec("rofi", "Rofi");
     // The overlay's process must exist: the workspace forgets dead ones.
     rofiSpec.pid = static_cast<std::uint32_t>(::getpid());
     const Window rofi = window(rofiSpec);
-    EXPECT_TRUE(spinUntil([&] { return shown == 1; })) << qPrintable(log());
+    EXPECT_TRUE(waitForLine(QStringLiteral("spotlight shown target=xkb:de"))) << qPrintable(log());
+    EXPECT_TRUE(waitForGroup(kDE));
+    // Fully transparent counts as hidden; the layout goes back to Beta's.
     const std::uint32_t transparent = 0;
     m_client->setProperty(rofi, {"_NET_WM_WINDOW_OPACITY", "CARDINAL", 32,
                                  QByteArray(reinterpret_cast<const char*>(&transparent), 4)});
-    EXPECT_TRUE(spinUntil([&] { return hidden == 1; }));
+    EXPECT_TRUE(waitForLine(QStringLiteral("spotlight hidden restore=Beta"))) << qPrintable(log());
+    EXPECT_TRUE(waitForGroup(kRU));
     m_client->destroyWindow(rofi);
+    // Shown again by a new window, hidden when it closes.
     const Window again = window(rofiSpec);
-    EXPECT_TRUE(spinUntil([&] { return shown == 2; }));
+    EXPECT_TRUE(spinUntil([&] { return countLines(QStringLiteral("spotlight shown")) == 2; })) << qPrintable(log());
     m_client->destroyWindow(again);
-    EXPECT_TRUE(spinUntil([&] { return hidden == 2; }));
+    EXPECT_TRUE(spinUntil([&] { return countLines(QStringLiteral("spotlight hidden restore=Beta")) == 2; }))
+        << qPrintable(log());
+    EXPECT_TRUE(waitForGroup(kRU));
     // Taking focus, a launcher is not an application coming to the front.
     EXPECT_EQ(countLines(QStringLiteral("activate Rofi")), 0) << qPrintable(log());
-    EXPECT_EQ(m_run->backends().platform().workspace.runningApplications(QString::fromLatin1(kLauncherOverlayBundleID))
-                  .value(0)
-                  .pid,
-              static_cast<std::int32_t>(::getpid()));
 }
 
 class X11KeymapChange : public X11Switching {
