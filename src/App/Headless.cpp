@@ -47,6 +47,11 @@ void quitOnSignals(QObject* context)
 std::unique_ptr<HeadlessRun> HeadlessRun::create(const BackendChoice& choice, AppDelegate::Options options,
                                                  QString* error)
 {
+    // An X server that dies between xcb's poll and its write would end the
+    // process by SIGPIPE before the lost connection could be seen, logged
+    // and exited from in order. Ignored, the write fails and xcb reports the
+    // connection broken.
+    std::signal(SIGPIPE, SIG_IGN);
     std::unique_ptr<HeadlessRun> run(new HeadlessRun);
     auto sink = std::make_shared<std::function<void(const QString&)>>(
         [](const QString& line) { std::fprintf(stderr, "orvane: %s\n", qPrintable(line)); });

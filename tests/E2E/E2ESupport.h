@@ -8,10 +8,15 @@
 #include "E2E/X11TestClient.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 
 namespace orvane::testing {
@@ -79,6 +84,28 @@ public:
                 return line.mid(9).toLongLong();
         }
         return 0;
+    }
+
+    // Kills the X server outright, as a crash would, and returns once its
+    // connections are closed (the process is gone or a zombie), without
+    // running the Qt loop: Orvane has not noticed yet.
+    bool killServer(int timeoutMs = 5000) const
+    {
+        const qint64 pid = serverPID();
+        if (pid <= 0 || ::kill(static_cast<pid_t>(pid), SIGKILL) != 0)
+            return false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        do {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (!stat.open(QIODevice::ReadOnly))
+                return true;
+            const QByteArray text = stat.readAll();
+            // The state follows the parenthesised command name.
+            if (text.mid(text.lastIndexOf(')') + 2, 1) == "Z")
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        } while (std::chrono::steady_clock::now() < deadline);
+        return false;
     }
 
     static QString script() { return QStringLiteral(ORVANE_SOURCE_DIR "/scripts/virtual-desktop"); }

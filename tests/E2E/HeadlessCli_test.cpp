@@ -88,8 +88,14 @@ TEST_F(HeadlessCli, HowARunEnds)
     };
     const Case cases[] = {
         {"the X server goes away",
-         [](VirtualDesktop& desktop, QProcess&) {
-             ASSERT_EQ(::kill(static_cast<pid_t>(desktop.serverPID()), SIGKILL), 0);
+         [](VirtualDesktop& desktop, QProcess&) { ASSERT_TRUE(desktop.killServer()); },
+         1, "X server connection lost; exiting"},
+        // What the process gets when the server dies just as a request is
+        // written: it must still end by the lost connection.
+        {"a broken pipe as the X server goes away",
+         [](VirtualDesktop& desktop, QProcess& process) {
+             ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), SIGPIPE), 0);
+             ASSERT_TRUE(desktop.killServer());
          },
          1, "X server connection lost; exiting"},
         {"SIGTERM", [](VirtualDesktop&, QProcess& process) { process.terminate(); }, 0, {}},

@@ -101,7 +101,7 @@ protected:
         EXPECT_NE(made, Window(XCB_WINDOW_NONE)) << "the window manager did not manage the window";
         // openbox puts a new window in front; let that settle so that what
         // Orvane finds in front at its start is known.
-        m_client->waitActive(made, 2000);
+        EXPECT_TRUE(m_client->waitActive(made)) << "the new window did not come to the front";
         return made;
     }
 
@@ -419,6 +419,24 @@ TEST_F(X11Switching, LauncherOverlayGetsItsRuleAndGivesBackTheLayout)
     EXPECT_TRUE(waitForGroup(kRU));
     // Taking focus, a launcher is not an application coming to the front.
     EXPECT_EQ(countLines(QStringLiteral("activate Rofi")), 0) << qPrintable(log());
+}
+
+TEST_F(X11Switching, ServerThatDiesMidSessionIsALossNotACrash)
+{
+    const Window beta = window(spec("beta", "Beta"));
+    ASSERT_TRUE(startOrvane());
+    front(beta);
+    ASSERT_TRUE(waitForGroup(kRU)) << qPrintable(log());
+    const SourceRef german = m_run->delegate().catalog().find(QStringLiteral("xkb:de")).value().ref;
+    ASSERT_TRUE(m_desktop->killServer());
+    // Orvane has not read the loss yet: each call meets the closed
+    // connection itself and must fail as a call.
+    Platform platform = m_run->backends().platform();
+    EXPECT_FALSE(platform.workspace.frontmostApplication().has_value());
+    EXPECT_FALSE(platform.workspace.canObserveFrontApplication());
+    EXPECT_FALSE(platform.windows.onScreenWindows().has_value());
+    EXPECT_NE(platform.sources.select(german), 0);
+    EXPECT_FALSE(platform.sources.enabledSources().has_value());
 }
 
 class X11KeymapChange : public X11Switching {

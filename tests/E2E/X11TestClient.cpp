@@ -168,8 +168,9 @@ bool X11TestClient::grabKeyboard()
 
 void X11TestClient::ungrabKeyboard()
 {
+    // A round trip: the grab is gone for every client once this returns.
     xcb_ungrab_keyboard(m_c, XCB_CURRENT_TIME);
-    xcb_flush(m_c);
+    std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
 }
 
 } // namespace orvane::testing
