@@ -73,18 +73,9 @@ public:
         return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit
             && process.exitCode() == 0;
     }
-    // The Xvfb process, for tests that take the server away.
-    qint64 serverPID() const
-    {
-        QFile file(m_state);
-        if (!file.open(QIODevice::ReadOnly))
-            return 0;
-        for (const QByteArray& line : file.readAll().split('\n')) {
-            if (line.startsWith("XVFB_PID="))
-                return line.mid(9).toLongLong();
-        }
-        return 0;
-    }
+    // The processes of the desktop, for tests that take them away.
+    qint64 serverPID() const { return statePID("XVFB_PID="); }
+    qint64 windowManagerPID() const { return statePID("WM_PID="); }
 
     // Kills the X server outright, as a crash would, and returns once its
     // connections are closed (the process is gone or a zombie), without
@@ -110,7 +101,45 @@ public:
 
     static QString script() { return QStringLiteral(ORVANE_SOURCE_DIR "/scripts/virtual-desktop"); }
 
+    // How the desktop's processes are doing and what they logged, for the
+    // message of a test that waited on them in vain.
+    QString describe() const
+    {
+        QString out;
+        const std::pair<const char*, qint64> processes[] = {{"Xvfb", serverPID()}, {"openbox", windowManagerPID()}};
+        for (const auto& [name, pid] : processes) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            QFile wchan(QStringLiteral("/proc/%1/wchan").arg(pid));
+            const QByteArray state = stat.open(QIODevice::ReadOnly) ? stat.readAll().trimmed() : "gone";
+            const QByteArray waiting = wchan.open(QIODevice::ReadOnly) ? wchan.readAll() : QByteArray();
+            out += QStringLiteral("%1 (pid %2) wchan=%3 stat=%4\n")
+                       .arg(QLatin1String(name))
+                       .arg(pid)
+                       .arg(QString::fromLatin1(waiting), QString::fromLatin1(state));
+        }
+        const QString dir = QString::fromLocal8Bit(stateValue("DESKTOP_DIR="));
+        for (const char* log : {"xvfb.log", "openbox.log"}) {
+            QFile file(dir + QLatin1Char('/') + QLatin1String(log));
+            if (file.open(QIODevice::ReadOnly))
+                out += QStringLiteral("--- %1\n%2\n").arg(QLatin1String(log), QString::fromLocal8Bit(file.readAll().right(2000)));
+        }
+        return out;
+    }
+
 private:
+    QByteArray stateValue(const QByteArray& key) const
+    {
+        QFile file(m_state);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (line.startsWith(key))
+                return line.mid(key.size());
+        }
+        return {};
+    }
+    qint64 statePID(const QByteArray& key) const { return stateValue(key).toLongLong(); }
+
     QTemporaryDir m_dir;
     QString m_state;
     QByteArray m_display;

@@ -98,7 +98,9 @@ protected:
     Window window(const WindowSpec& windowSpec)
     {
         const Window made = m_client->createWindow(windowSpec);
-        EXPECT_NE(made, Window(XCB_WINDOW_NONE)) << "the window manager did not manage the window";
+        EXPECT_NE(made, Window(XCB_WINDOW_NONE)) << "the window manager did not manage the window\n"
+                                                 << qPrintable(m_client->windowManagerReport())
+                                                 << qPrintable(m_desktop->describe());
         // openbox puts a new window in front; let that settle so that what
         // Orvane finds in front at its start is known.
         EXPECT_TRUE(m_client->waitActive(made)) << "the new window did not come to the front";

@@ -3,6 +3,7 @@
 #define explicit explicit_
 #include <xcb/xkb.h>
 #undef explicit
+#include <xcb/res.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -46,6 +47,30 @@ bool X11TestClient::ok() const
     return m_c && !xcb_connection_has_error(m_c) && m_root != XCB_WINDOW_NONE;
 }
 
+QString X11TestClient::windowManagerReport()
+{
+    QString out;
+    if (xcb_get_window_attributes_reply_t* attributes =
+            xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, m_newest), nullptr)) {
+        out += QStringLiteral("newest window 0x%1 map_state=%2 (0 unmapped, 2 viewable)\n")
+                   .arg(m_newest, 0, 16)
+                   .arg(attributes->map_state);
+        std::free(attributes);
+    }
+    const xcb_window_t wm = rootWindowProperty("_NET_SUPPORTING_WM_CHECK");
+    xcb_res_client_id_spec_t spec{wm, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    std::uint32_t pid = 0;
+    if (xcb_res_query_client_ids_reply_t* ids =
+            xcb_res_query_client_ids_reply(m_c, xcb_res_query_client_ids(m_c, 1, &spec), nullptr)) {
+        xcb_res_client_id_value_iterator_t it = xcb_res_query_client_ids_ids_iterator(ids);
+        if (it.rem > 0 && xcb_res_client_id_value_value_length(it.data) == 1)
+            pid = *xcb_res_client_id_value_value(it.data);
+        std::free(ids);
+    }
+    out += QStringLiteral("window manager check window 0x%1 held by pid %2\n").arg(wm, 0, 16).arg(pid);
+    return out;
+}
+
 xcb_atom_t X11TestClient::atom(const QByteArray& name)
 {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
@@ -86,6 +111,7 @@ xcb_window_t X11TestClient::createWindow(const WindowSpec& spec, int timeoutMs)
         setProperty(window, property);
     xcb_map_window(m_c, window);
     xcb_flush(m_c);
+    m_newest = window;
     if (!pollUntil(timeoutMs, [&] { return isManaged(window); }))
         return XCB_WINDOW_NONE;
     return window;
@@ -128,8 +154,13 @@ void X11TestClient::activate(xcb_window_t window)
 
 xcb_window_t X11TestClient::activeWindow()
 {
+    return rootWindowProperty("_NET_ACTIVE_WINDOW");
+}
+
+xcb_window_t X11TestClient::rootWindowProperty(const QByteArray& name)
+{
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        m_c, xcb_get_property(m_c, 0, m_root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1), nullptr);
+        m_c, xcb_get_property(m_c, 0, m_root, atom(name), XCB_ATOM_WINDOW, 0, 1), nullptr);
     xcb_window_t out = XCB_WINDOW_NONE;
     if (reply && xcb_get_property_value_length(reply) == 4)
         std::memcpy(&out, xcb_get_property_value(reply), 4);

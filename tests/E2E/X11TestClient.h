@@ -63,11 +63,19 @@ public:
     bool grabKeyboard();
     void ungrabKeyboard();
 
+    // For the message of a failed wait: the map state of the newest window
+    // made here and which process holds the window manager's check window.
+    QString windowManagerReport();
+
     xcb_atom_t atom(const QByteArray& name);
 
 private:
+    // A root property holding one window, or XCB_WINDOW_NONE.
+    xcb_window_t rootWindowProperty(const QByteArray& name);
+
     xcb_connection_t* m_c = nullptr;
     xcb_window_t m_root = XCB_WINDOW_NONE;
+    xcb_window_t m_newest = XCB_WINDOW_NONE;
 };
 
 } // namespace orvane::testing
