@@ -1,11 +1,13 @@
 #include "Activation/Kerrow.h"
 #include "Activation/KerrowInternal.h"
+#include "App/OSCompatibility.h"
 #include "E2E/E2ESupport.h"
 #include "Platform/X11/X11Workspace.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <csignal>
 #include <unistd.h>
 
 namespace orvane::testing {
@@ -68,13 +70,25 @@ protected:
         return config;
     }
 
-    // Use as ASSERT_TRUE(startOrvane(...)).
-    bool startOrvane(const AppConfig& config = baseConfig())
+    enum class Storage { Memory, File };
+
+    // Use as ASSERT_TRUE(startOrvane(...)). With Storage::File the
+    // configuration is a file, read and saved as a user's run does.
+    bool startOrvane(const AppConfig& config = baseConfig(), Storage storage = Storage::Memory)
     {
         AppDelegate::Options options;
         options.logPath = m_logDir.filePath(QStringLiteral("log.txt"));
         options.echo = nullptr;
-        options.initialConfig = config;
+        if (storage == Storage::Memory) {
+            options.initialConfig = config;
+        } else {
+            QFile file(configFile());
+            if (!file.open(QIODevice::WriteOnly) || file.write(config.encode()) < 0) {
+                ADD_FAILURE() << "cannot write " << qPrintable(configFile());
+                return false;
+            }
+            options.configPath = configFile();
+        }
         QString error;
         m_run = HeadlessRun::create({QStringLiteral("x11"), QStringLiteral("xkb"), m_desktop->display()},
                                     std::move(options), &error);
@@ -92,6 +106,14 @@ protected:
         out.title = QString::fromLatin1(className);
         out.wmClass = std::pair<QByteArray, QByteArray>(instance, className);
         out.pid = 4242;
+        return out;
+    }
+
+    // An application that names itself by its GTK application id.
+    static WindowSpec alphaSpec()
+    {
+        WindowSpec out = spec("alpha", "Alpha");
+        out.gtkApplicationID = QByteArray("org.example.Alpha");
         return out;
     }
 
@@ -133,6 +155,15 @@ protected:
         }
     }
 
+    // The user picks a layout from a client of their own. A change in the
+    // first second after an activation is never taken for the user's, so
+    // the pick comes later, as a person's would.
+    void pickByHand(X11TestClient& user, int group)
+    {
+        spinUntil([] { return false; }, 1100);
+        user.lockGroup(group);
+    }
+
     bool waitForLine(const QString& fragment, int timeoutMs = 5000)
     {
         return spinUntil([&] { return countLines(fragment) > 0; }, timeoutMs);
@@ -149,6 +180,15 @@ protected:
         return spinUntil([&] { return m_client->group() == group; }, timeoutMs);
     }
     QString log() const { return m_lines.join(QLatin1Char('\n')); }
+    QString configFile() const { return m_logDir.filePath(QStringLiteral("config.json")); }
+    // The configuration as saved now.
+    std::optional<AppConfig> savedConfig() const
+    {
+        QFile file(configFile());
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return AppConfig::decode(file.readAll());
+    }
 
     std::unique_ptr<VirtualDesktop> m_desktop;
     std::unique_ptr<X11TestClient> m_client;
@@ -169,8 +209,7 @@ TEST_F(X11Switching, FrontApplicationIsIdentifiedAsTheDesktopSeesIt)
         QString expected; // the activation line's "<name> [<bundle id>]"
         std::int32_t pid;
     };
-    WindowSpec gtk = spec("alpha", "Alpha");
-    gtk.gtkApplicationID = QByteArray("org.example.Alpha");
+    const WindowSpec gtk = alphaSpec();
     WindowSpec kde = spec("kilo", "Kilo");
     kde.kdeDesktopFile = QByteArray("/usr/share/applications/org.example.Kilo.desktop");
     WindowSpec startupClass = spec("gamma-win", "Gamma-win");
@@ -200,9 +239,7 @@ TEST_F(X11Switching, FrontApplicationIsIdentifiedAsTheDesktopSeesIt)
 
 TEST_F(X11Switching, EachApplicationGetsItsRule)
 {
-    WindowSpec alphaSpec = spec("alpha", "Alpha");
-    alphaSpec.gtkApplicationID = QByteArray("org.example.Alpha");
-    const Window alpha = window(alphaSpec);
+    const Window alpha = window(alphaSpec());
     const Window beta = window(spec("beta", "Beta"));
     const Window gamma = window(spec("gamma-win", "Gamma-win"));
     ASSERT_TRUE(startOrvane());
@@ -389,6 +426,76 @@ TEST_F(X11Switching, ManualGroupChangeIsNoticed)
     EXPECT_TRUE(waitForLine(QStringLiteral("sourceChanged -> xkb:de"))) << qPrintable(log());
 }
 
+TEST_F(X11Switching, ManualChoiceMadeTwiceBecomesTheRule)
+{
+    const Window alpha = window(alphaSpec());
+    const Window plain = window(spec("plain", "Plain"));
+    const Window beta = window(spec("beta", "Beta"));
+    AppConfig config = baseConfig();
+    config.onboardingDone = true;
+    ASSERT_TRUE(startOrvane(config, Storage::File));
+    ASSERT_TRUE(savedConfig().has_value());
+    X11TestClient user(m_desktop->display());
+    struct Case {
+        const char* what;
+        Window target;
+        QString name;     // "<name> [<bundle id>]"
+        QString bundleID;
+        int groupInFront; // the group while it is in front, before learning
+    };
+    const Case cases[] = {
+        {"no rule yet: the layout stays as it was", plain, QStringLiteral("Plain [Plain]"), QStringLiteral("Plain"),
+         kRU},
+        {"a rule that gives another layout", alpha, QStringLiteral("Alpha [org.example.Alpha]"),
+         QStringLiteral("org.example.Alpha"), kUS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // From another application back to this one, as between two picks.
+        auto comeBack = [&](int group) {
+            front(beta);
+            ASSERT_TRUE(waitForGroup(kRU)) << qPrintable(log());
+            front(c.target);
+            ASSERT_TRUE(waitForGroup(group)) << qPrintable(log());
+        };
+        ASSERT_NO_FATAL_FAILURE(comeBack(c.groupInFront));
+        pickByHand(user, kDE);
+        EXPECT_TRUE(waitForLine(QStringLiteral("learn pending %1 -> xkb:de (1/2)").arg(c.name))) << qPrintable(log());
+        EXPECT_EQ(savedConfig().value_or(AppConfig()).rules.value(c.bundleID), config.rules.value(c.bundleID));
+
+        // The same pick again within two minutes.
+        ASSERT_NO_FATAL_FAILURE(comeBack(c.groupInFront));
+        pickByHand(user, kDE);
+        EXPECT_TRUE(waitForLine(QStringLiteral("learn %1 -> xkb:de (2/2)").arg(c.name))) << qPrintable(log());
+        EXPECT_EQ(savedConfig().value_or(AppConfig()).rules.value(c.bundleID), QStringLiteral("xkb:de"));
+
+        // And from now on it is what the application gets.
+        ASSERT_NO_FATAL_FAILURE(comeBack(kDE));
+        EXPECT_TRUE(waitForLine(QStringLiteral("switch %1 xkb:ru -> xkb:de status=0").arg(c.name))) << qPrintable(log());
+    }
+}
+
+TEST_F(X11Switching, FileManagerIsNeverTaughtALayout)
+{
+    WindowSpec filesSpec = spec("org.gnome.Nautilus", "Org.gnome.Nautilus");
+    filesSpec.gtkApplicationID = QByteArray("org.gnome.Nautilus");
+    const Window beta = window(spec("beta", "Beta"));
+    const Window files = window(filesSpec);
+    ASSERT_TRUE(startOrvane());
+    X11TestClient user(m_desktop->display());
+    for (int round = 1; round <= 2; ++round) {
+        front(beta);
+        ASSERT_TRUE(waitForGroup(kRU)) << qPrintable(log());
+        front(files);
+        pickByHand(user, kDE);
+        // Noticed like any other change, and let go.
+        ASSERT_TRUE(spinUntil([&] { return countLines(QStringLiteral("sourceChanged -> xkb:de")) == round; }))
+            << qPrintable(log());
+    }
+    EXPECT_EQ(countLines(QStringLiteral("learn")), 0) << qPrintable(log());
+    EXPECT_FALSE(m_run->delegate().store().config().rules.contains(QStringLiteral("org.gnome.Nautilus")));
+}
+
 TEST_F(X11Switching, LauncherOverlayGetsItsRuleAndGivesBackTheLayout)
 {
     const Window beta = window(spec("beta", "Beta"));
@@ -439,6 +546,18 @@ TEST_F(X11Switching, ServerThatDiesMidSessionIsALossNotACrash)
     EXPECT_FALSE(platform.windows.onScreenWindows().has_value());
     EXPECT_NE(platform.sources.select(german), 0);
     EXPECT_FALSE(platform.sources.enabledSources().has_value());
+}
+
+TEST_F(X11Switching, WithoutItsWindowManagerTheFrontCannotBeFollowed)
+{
+    ASSERT_TRUE(startOrvane());
+    Workspace& workspace = m_run->backends().platform().workspace;
+    EXPECT_TRUE(workspace.canObserveFrontApplication());
+    EXPECT_TRUE(OSCompatibility::environment(m_run->backends().platform()).frontApplicationObservable);
+    // The root still names openbox's check window after it is gone.
+    ASSERT_EQ(::kill(static_cast<pid_t>(m_desktop->windowManagerPID()), SIGTERM), 0);
+    EXPECT_TRUE(spinUntil([&] { return !workspace.canObserveFrontApplication(); }));
+    EXPECT_FALSE(OSCompatibility::environment(m_run->backends().platform()).frontApplicationObservable);
 }
 
 class X11KeymapChange : public X11Switching {
