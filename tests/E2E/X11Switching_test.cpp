@@ -1,6 +1,7 @@
 #include "Activation/Kerrow.h"
 #include "Activation/KerrowInternal.h"
 #include "App/OSCompatibility.h"
+#include "Platform/OsRelease.h"
 #include "E2E/E2ESupport.h"
 #include "Platform/X11/X11Workspace.h"
 
@@ -558,6 +559,45 @@ TEST_F(X11Switching, WithoutItsWindowManagerTheFrontCannotBeFollowed)
     ASSERT_EQ(::kill(static_cast<pid_t>(m_desktop->windowManagerPID()), SIGTERM), 0);
     EXPECT_TRUE(spinUntil([&] { return !workspace.canObserveFrontApplication(); }));
     EXPECT_FALSE(OSCompatibility::environment(m_run->backends().platform()).frontApplicationObservable);
+}
+
+TEST_F(X11Switching, CopiedDiagnosticsCanBePastedElsewhere)
+{
+    ASSERT_TRUE(startOrvane());
+    m_run->delegate().copyDiagnostics();
+    const QString report = m_run->delegate().diagnosticsText();
+    ASSERT_TRUE(report.contains(QChar(0x00B7))); // a character beyond ASCII
+    // The system the report names is this machine's, from os-release.
+    EXPECT_EQ(report.split(QLatin1Char('\n')).value(1), QStringLiteral("OS: ") + linuxOperatingSystem().version);
+    X11TestClient reader(m_desktop->display());
+    auto paste = [&](const QByteArray& target) {
+        reader.requestSelection("CLIPBOARD", target);
+        std::optional<std::optional<RawProperty>> answer;
+        EXPECT_TRUE(spinUntil([&] { return (answer = reader.pastedSelection()).has_value(); })) << target.constData();
+        return answer.value_or(std::nullopt);
+    };
+    struct Case {
+        QByteArray target, type, value;
+    };
+    const Case cases[] = {
+        {"UTF8_STRING", "UTF8_STRING", report.toUtf8()},
+        {"TEXT", "UTF8_STRING", report.toUtf8()},
+        {"STRING", "STRING", report.toLatin1()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.constData());
+        const std::optional<RawProperty> pasted = paste(c.target);
+        ASSERT_TRUE(pasted.has_value());
+        EXPECT_EQ(pasted->type, c.type);
+        EXPECT_EQ(pasted->value, c.value);
+    }
+    const std::optional<RawProperty> targets = paste("TARGETS");
+    ASSERT_TRUE(targets.has_value());
+    EXPECT_EQ(targets->type, QByteArray("ATOM"));
+    const xcb_atom_t utf8 = reader.atom("UTF8_STRING");
+    EXPECT_TRUE(targets->value.contains(QByteArray(reinterpret_cast<const char*>(&utf8), 4)));
+    // Text is all it holds.
+    EXPECT_FALSE(paste("image/png").has_value());
 }
 
 class X11KeymapChange : public X11Switching {

@@ -47,6 +47,47 @@ bool X11TestClient::ok() const
     return m_c && !xcb_connection_has_error(m_c) && m_root != XCB_WINDOW_NONE;
 }
 
+void X11TestClient::requestSelection(const QByteArray& selection, const QByteArray& target)
+{
+    if (m_pasteWindow == XCB_WINDOW_NONE) {
+        m_pasteWindow = xcb_generate_id(m_c);
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_pasteWindow, m_root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    }
+    xcb_convert_selection(m_c, m_pasteWindow, atom(selection), atom(target), atom("ORVANE_TEST_PASTE"),
+                          XCB_CURRENT_TIME);
+    xcb_flush(m_c);
+}
+
+std::optional<std::optional<RawProperty>> X11TestClient::pastedSelection()
+{
+    while (xcb_generic_event_t* event = xcb_poll_for_event(m_c)) {
+        const bool answer = (event->response_type & 0x7f) == XCB_SELECTION_NOTIFY;
+        const xcb_atom_t property = answer ? reinterpret_cast<xcb_selection_notify_event_t*>(event)->property
+                                           : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(event);
+        if (!answer)
+            continue;
+        if (property == XCB_ATOM_NONE)
+            return std::optional<RawProperty>();
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            m_c, xcb_get_property(m_c, 1, m_pasteWindow, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20), nullptr);
+        if (!reply)
+            return std::optional<RawProperty>();
+        RawProperty out;
+        out.format = reply->format;
+        out.value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                               xcb_get_property_value_length(reply));
+        xcb_get_atom_name_reply_t* name = xcb_get_atom_name_reply(m_c, xcb_get_atom_name(m_c, reply->type), nullptr);
+        if (name)
+            out.type = QByteArray(xcb_get_atom_name_name(name), xcb_get_atom_name_name_length(name));
+        std::free(name);
+        std::free(reply);
+        return std::optional<RawProperty>(out);
+    }
+    return std::nullopt;
+}
+
 QString X11TestClient::windowManagerReport()
 {
     QString out;

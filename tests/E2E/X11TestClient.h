@@ -63,6 +63,14 @@ public:
     bool grabKeyboard();
     void ungrabKeyboard();
 
+    // Asks the owner of `selection` for it as `target`, to be delivered on
+    // a window of this client; pastedSelection() collects the answer once
+    // the owner has given it.
+    void requestSelection(const QByteArray& selection, const QByteArray& target);
+    // Nothing while no answer has come; then the property the owner wrote,
+    // or nothing inside when it refused.
+    std::optional<std::optional<RawProperty>> pastedSelection();
+
     // For the message of a failed wait: the map state of the newest window
     // made here and which process holds the window manager's check window.
     QString windowManagerReport();
@@ -75,6 +83,7 @@ private:
 
     xcb_connection_t* m_c = nullptr;
     xcb_window_t m_root = XCB_WINDOW_NONE;
+    xcb_window_t m_pasteWindow = XCB_WINDOW_NONE;
     xcb_window_t m_newest = XCB_WINDOW_NONE;
 };
 

@@ -3,13 +3,13 @@
 #include "Platform/Backends/DesktopSystemInfo.h"
 #include "Platform/Backends/DesktopTextServices.h"
 #include "Platform/Backends/DesktopWorkspace.h"
-#include "Platform/Backends/HeadlessClipboard.h"
 #include "Platform/Fcitx5/Fcitx5InputSources.h"
 #include "Platform/IBus/IBusInputSources.h"
 #include "Platform/InputFramework/DBusCalls.h"
 #include "Platform/InputFramework/FrameworkTextServices.h"
 #include "Platform/MainLoop.h"
 #include "Platform/Sim/SimPlatform.h"
+#include "Platform/X11/X11Clipboard.h"
 #include "Platform/X11/X11SecureInput.h"
 #include "Platform/X11/X11WindowList.h"
 #include "Platform/X11/X11Workspace.h"
@@ -38,7 +38,7 @@ struct Backends::Parts {
     std::unique_ptr<DesktopWorkspace> desktop;
     std::unique_ptr<xdg::XdgLoginItem> loginItem;
     std::unique_ptr<xdg::XdgSettingsLinks> settingsLinks;
-    std::unique_ptr<HeadlessClipboard> clipboard;
+    std::unique_ptr<x11::X11Clipboard> clipboard;
     std::unique_ptr<TextInputSources> input;
     // IBus and Fcitx5 answer the focused application's port through their
     // daemon; null for XKB.
@@ -171,7 +171,9 @@ std::unique_ptr<Backends> Backends::create(const BackendChoice& choice, LogSink 
     parts->desktop = std::make_unique<DesktopWorkspace>(*parts->workspace, *parts->applications);
     parts->loginItem = std::make_unique<xdg::XdgLoginItem>(QCoreApplication::applicationFilePath());
     parts->settingsLinks = std::make_unique<xdg::XdgSettingsLinks>(*parts->applications);
-    parts->clipboard = std::make_unique<HeadlessClipboard>();
+    parts->clipboard = x11::X11Clipboard::connect(display, log, &why);
+    if (!parts->clipboard)
+        return fail(why);
     parts->clock = std::make_unique<SystemClock>();
     parts->scheduler = std::make_unique<MainLoopScheduler>();
 
