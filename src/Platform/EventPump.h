@@ -15,20 +15,23 @@ namespace orvane {
 // the Qt main loop: `drain` runs when the socket becomes readable and again
 // each time the loop is about to sleep, because a blocking round trip may
 // have read events into the library's queue without leaving the socket
-// readable. `drain` returns false once the connection is gone; the pump then
-// stops for good.
+// readable. Before a sleep only that queue needs handling (Drain::Queued):
+// anything still in the socket wakes the loop through the notifier, so an
+// idle loop makes no read attempts. `drain` returns false once the
+// connection is gone; the pump then stops for good.
 class EventPump final : public QObject, NonCopyable {
     Q_OBJECT
 public:
-    EventPump(int fd, std::function<bool()> drain);
+    enum class Drain { Socket, Queued };
+    EventPump(int fd, std::function<bool(Drain)> drain);
     ~EventPump() override;
 
     bool isRunning() const { return m_running; }
 
 private:
-    void run();
+    void run(Drain how);
 
-    std::function<bool()> m_drain;
+    std::function<bool(Drain)> m_drain;
     std::unique_ptr<QSocketNotifier> m_notifier;
     QMetaObject::Connection m_beforeSleep;
     bool m_running = true;

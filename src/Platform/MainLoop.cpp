@@ -9,7 +9,10 @@ namespace orvane {
 
 QDateTime SystemClock::now() const
 {
-    return QDateTime::currentDateTime();
+    // In UTC: local time costs a look at the time zone file on every call
+    // (the launcher poll asks ten times a second), and whatever shows a time
+    // converts it to local time anyway.
+    return QDateTime::currentDateTimeUtc();
 }
 
 void MainLoopScheduler::post(Task task)

@@ -100,6 +100,13 @@ void SpotlightWatcher::check()
         return;
     m_isChecking = true;
     const std::int32_t pid = spotlightProcessID();
+    // Without a launcher process nothing can be on screen. Answering here
+    // spares the queue's thread and the main loop a wake-up ten times a
+    // second while no launcher runs, which is most of the time.
+    if (pid == 0) {
+        finishCheck(false);
+        return;
+    }
     std::weak_ptr<SpotlightWatcher*> weak = m_self;
     WindowList& windows = m_windows;
     Scheduler& scheduler = m_scheduler;
@@ -107,13 +114,11 @@ void SpotlightWatcher::check()
     // scheduler to bring its answer back to the main thread.
     m_queue->async([weak, pid, &windows, &scheduler] {
         bool visible = false;
-        if (pid != 0) {
-            if (const std::optional<QList<WindowInfo>> list = windows.onScreenWindows()) {
-                for (const WindowInfo& window : *list) {
-                    if (isSpotlightVisible(pid, window)) {
-                        visible = true;
-                        break;
-                    }
+        if (const std::optional<QList<WindowInfo>> list = windows.onScreenWindows()) {
+            for (const WindowInfo& window : *list) {
+                if (isSpotlightVisible(pid, window)) {
+                    visible = true;
+                    break;
                 }
             }
         }

@@ -116,8 +116,23 @@ TEST_F(Watcher, LauncherNotRunningMeansNoScanAndNoCallbacks)
     watcher->start();
     advance(2.0);
     EXPECT_EQ(windows.reads, 0);
+    EXPECT_EQ(queue->submitted(), 0) << "with nothing to scan the queue is not woken";
+    EXPECT_FALSE(watcher->isChecking());
     EXPECT_FALSE(watcher->isVisible());
     EXPECT_TRUE(events.empty());
+}
+
+TEST_F(Watcher, LauncherThatQuitsWhileShownIsReportedHidden)
+{
+    launcherRuns();
+    showLauncher();
+    watcher->start();
+    advance(0.1);
+    sim.removeRunningApp(kLauncherPID); // its window stays in the list
+    advance(5.1);
+    // The pid found at 0.1 is trusted for five seconds; the lookup at 5.1
+    // finds no launcher, so nothing can be on screen.
+    EXPECT_EQ(events, (std::vector<Event>{{true, 0.1}, {false, 5.1}}));
 }
 
 TEST_F(Watcher, ShowAndHideAreSeenOnTheNextTick)

@@ -33,7 +33,9 @@ public:
 
 private:
     X11Clipboard(std::unique_ptr<X11Connection> x, LogSink log);
-    bool drain();
+    // Handles the events xcb has queued; with `readSocket` it reads the
+    // connection for more first.
+    bool drain(bool readSocket);
     void answer(const xcb_selection_request_event_t& request);
     xcb_atom_t intern(const char* name) const;
 

@@ -54,7 +54,9 @@ public:
 
 private:
     X11Workspace(std::unique_ptr<X11Connection> x, QString windowManager, LogSink log);
-    bool drain();
+    // Handles the events xcb has queued; with `readSocket` it reads the
+    // connection for more first.
+    bool drain(bool readSocket);
     void activeWindowChanged();
     void noteLauncher(xcb_window_t window);
     void scanForLaunchers();

@@ -111,7 +111,7 @@ XkbSources::XkbSources(xcb_connection_t* connection, LogSink log)
 
     readKeymap();
     m_lastGroup = currentGroup();
-    m_pump = std::make_unique<EventPump>(xcb_get_file_descriptor(m_connection), [this] { return drain(); });
+    m_pump = std::make_unique<EventPump>(xcb_get_file_descriptor(m_connection), [this](EventPump::Drain how) { return drain(how == EventPump::Drain::Socket); });
 }
 
 XkbSources::~XkbSources()
@@ -307,9 +307,10 @@ void XkbSources::scheduleKeymapReload()
     });
 }
 
-bool XkbSources::drain()
+bool XkbSources::drain(bool readSocket)
 {
-    while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+    xcb_connection_t* const c = m_connection;
+    while (xcb_generic_event_t* event = readSocket ? xcb_poll_for_event(c) : xcb_poll_for_queued_event(c)) {
         const std::uint8_t type = event->response_type & 0x7f;
         if (type == m_xkbEventBase) {
             const std::uint8_t xkbType = reinterpret_cast<const std::uint8_t*>(event)[1];

@@ -56,7 +56,9 @@ private:
     XkbSources(xcb_connection_t* connection, LogSink log);
     void readKeymap();
     void scheduleKeymapReload();
-    bool drain();
+    // Handles the events xcb has queued; with `readSocket` it reads the
+    // connection for more first.
+    bool drain(bool readSocket);
     void notify(const std::vector<ChangeHandler>& handlers);
     SourceRef handleFor(int group) const;
 
