@@ -29,9 +29,9 @@ ORVANE_X11_PACKAGES=(
 ORVANE_DESKTOP_PACKAGES=(
   xvfb openbox x11-xkb-utils x11-utils
 )
-# Peers measured by bench/x11-switch-latency.
+# Peers measured by bench/x11-switch-latency; kbdd needs a session bus.
 ORVANE_BENCH_PACKAGES=(
-  kbdd
+  kbdd dbus-daemon
 )
 
 # Installs what is missing: as root with apt-get, otherwise prints the exact
