@@ -3,6 +3,7 @@
 #include "Platform/NonCopyable.h"
 
 #include <functional>
+#include <memory>
 
 namespace orvane {
 
@@ -18,6 +19,11 @@ public:
     virtual void post(Task task) = 0;
     // Runs `task` on the main loop once `seconds` have passed. Main thread only.
     virtual void postDelayed(double seconds, Task task) = 0;
+    // Runs `task` every `seconds` on the main loop, the first time `seconds`
+    // from now, for as long as `owner` lives. Main thread only. This form
+    // chains postDelayed, each run due a full interval after the previous
+    // one was; a loop with repeating timers overrides it with one.
+    virtual void repeat(double seconds, std::weak_ptr<const void> owner, Task task);
 };
 
 } // namespace orvane

@@ -75,23 +75,12 @@ void SpotlightWatcher::start()
     if (m_timerStarted)
         return;
     m_timerStarted = true;
+    // The poll ends with the watcher.
     std::weak_ptr<SpotlightWatcher*> weak = m_self;
-    m_scheduler.postDelayed(kPollInterval, [weak] {
+    m_scheduler.repeat(kPollInterval, weak, [weak] {
         if (const auto self = weak.lock())
-            (*self)->tick();
+            (*self)->check();
     });
-}
-
-void SpotlightWatcher::tick()
-{
-    // The next tick is due a full interval after this one was, whatever
-    // this one costs.
-    std::weak_ptr<SpotlightWatcher*> weak = m_self;
-    m_scheduler.postDelayed(kPollInterval, [weak] {
-        if (const auto self = weak.lock())
-            (*self)->tick();
-    });
-    check();
 }
 
 void SpotlightWatcher::check()

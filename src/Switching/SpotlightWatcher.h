@@ -45,7 +45,6 @@ public:
     static bool isSpotlightVisible(std::int32_t pid, const WindowInfo& window);
 
 private:
-    void tick();
     void check();
     std::int32_t spotlightProcessID();
     void finishCheck(bool visible);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 using namespace orvane;
@@ -64,6 +65,21 @@ TEST(SimScheduler, PlainPostsKeepTheirOrderAmongDelayedOnes)
     scheduler.advance(0.05);
     EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(scheduler.pendingCount(), 1u);
+}
+
+TEST(SimScheduler, RepeatRunsEveryIntervalUntilTheOwnerIsGone)
+{
+    SimClock clock;
+    SimScheduler scheduler(clock);
+    auto owner = std::make_shared<int>(0);
+    std::vector<double> times;
+    scheduler.repeat(0.1, owner, [&] { times.push_back(clock.elapsed()); });
+    scheduler.advance(0.35);
+    EXPECT_EQ(times, (std::vector<double>{0.1, 0.2, 0.3}));
+    owner.reset();
+    scheduler.advance(0.1);
+    EXPECT_EQ(times.size(), 3u) << "no run once the owner is gone";
+    EXPECT_EQ(scheduler.pendingCount(), 0u) << "and nothing left waiting";
 }
 
 TEST(SimClock, StartsAtLocalMidnight)
