@@ -258,8 +258,13 @@ QList<RunningApp> X11Workspace::runningApplications()
 QList<RunningApp> X11Workspace::runningApplications(const QString& bundleID)
 {
     QList<RunningApp> out;
-    const QString overlay = QString::fromLatin1(kLauncherOverlayBundleID);
-    if (bundleID == overlay) {
+    if (bundleID == QLatin1String(kLauncherOverlayBundleID)) {
+        // Asked ten times a second by the launcher poll, nearly always with
+        // no launcher known: that answer must cost next to nothing (walking
+        // an empty hash still visits every bucket).
+        if (m_launcherPIDs.isEmpty())
+            return out;
+        const QString overlay = QString::fromLatin1(kLauncherOverlayBundleID);
         for (auto it = m_launcherPIDs.begin(); it != m_launcherPIDs.end();) {
             if (!processExists(it.key())) {
                 it = m_launcherPIDs.erase(it);
