@@ -1,6 +1,6 @@
 #include "Platform/X11/X11Clipboard.h"
 
-#include "Platform/EventPump.h"
+#include "Platform/XcbEvents.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -27,7 +27,7 @@ X11Clipboard::X11Clipboard(std::unique_ptr<X11Connection> x, LogSink log)
     m_clipboard = intern("CLIPBOARD");
     m_targets = intern("TARGETS");
     m_text = intern("TEXT");
-    m_pump = std::make_unique<EventPump>(xcb_get_file_descriptor(c), [this](EventPump::Drain how) { return drain(how == EventPump::Drain::Socket); });
+    m_pump = std::make_unique<EventPump>(xcb_get_file_descriptor(c), [this](EventPump::Drain how) { return drain(how); });
 }
 
 X11Clipboard::~X11Clipboard()
@@ -58,10 +58,10 @@ void X11Clipboard::setText(const QString& text)
         m_log(QStringLiteral("x11: the clipboard could not be taken; nothing was copied"));
 }
 
-bool X11Clipboard::drain(bool readSocket)
+bool X11Clipboard::drain(EventPump::Drain how)
 {
     xcb_connection_t* const c = m_x->raw();
-    while (xcb_generic_event_t* event = readSocket ? xcb_poll_for_event(c) : xcb_poll_for_queued_event(c)) {
+    while (xcb_generic_event_t* event = nextEvent(c, how)) {
         switch (event->response_type & 0x7f) {
         case XCB_SELECTION_REQUEST:
             answer(*reinterpret_cast<const xcb_selection_request_event_t*>(event));

@@ -1,16 +1,13 @@
 #pragma once
 
 #include "Platform/Clipboard.h"
+#include "Platform/EventPump.h"
 #include "Platform/X11/WindowIdentity.h"
 #include "Platform/X11/X11Connection.h"
 
 #include <QByteArray>
 
 #include <memory>
-
-namespace orvane {
-class EventPump;
-}
 
 namespace orvane::x11 {
 
@@ -33,9 +30,7 @@ public:
 
 private:
     X11Clipboard(std::unique_ptr<X11Connection> x, LogSink log);
-    // Handles the events xcb has queued; with `readSocket` it reads the
-    // connection for more first.
-    bool drain(bool readSocket);
+    bool drain(EventPump::Drain how);
     void answer(const xcb_selection_request_event_t& request);
     xcb_atom_t intern(const char* name) const;
 

@@ -1,6 +1,6 @@
 #include "Platform/X11/X11Workspace.h"
 
-#include "Platform/EventPump.h"
+#include "Platform/XcbEvents.h"
 
 #include <QTimer>
 #include <QUrl>
@@ -64,7 +64,7 @@ X11Workspace::X11Workspace(std::unique_ptr<X11Connection> x, QString windowManag
             m_frontWindow = active;
         }
     }
-    m_pump = std::make_unique<EventPump>(xcb_get_file_descriptor(m_x->raw()), [this](EventPump::Drain how) { return drain(how == EventPump::Drain::Socket); });
+    m_pump = std::make_unique<EventPump>(xcb_get_file_descriptor(m_x->raw()), [this](EventPump::Drain how) { return drain(how); });
 }
 
 X11Workspace::~X11Workspace() = default;
@@ -81,10 +81,10 @@ QList<xcb_window_t> X11Workspace::clientList() const
     return X11Connection::card32List(m_x->read(m_x->root(), m_x->atoms().netClientList, 16384), XCB_ATOM_WINDOW);
 }
 
-bool X11Workspace::drain(bool readSocket)
+bool X11Workspace::drain(EventPump::Drain how)
 {
     xcb_connection_t* const c = m_x->raw();
-    while (xcb_generic_event_t* event = readSocket ? xcb_poll_for_event(c) : xcb_poll_for_queued_event(c)) {
+    while (xcb_generic_event_t* event = nextEvent(c, how)) {
         switch (event->response_type & 0x7f) {
         case XCB_PROPERTY_NOTIFY: {
             const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/EventPump.h"
 #include "Platform/SystemServices.h"
 #include "Platform/Workspace.h"
 #include "Platform/X11/WindowIdentity.h"
@@ -11,10 +12,6 @@
 #include <chrono>
 #include <memory>
 #include <vector>
-
-namespace orvane {
-class EventPump;
-}
 
 namespace orvane::x11 {
 
@@ -54,9 +51,7 @@ public:
 
 private:
     X11Workspace(std::unique_ptr<X11Connection> x, QString windowManager, LogSink log);
-    // Handles the events xcb has queued; with `readSocket` it reads the
-    // connection for more first.
-    bool drain(bool readSocket);
+    bool drain(EventPump::Drain how);
     void activeWindowChanged();
     void noteLauncher(xcb_window_t window);
     void scanForLaunchers();

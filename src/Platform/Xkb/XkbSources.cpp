@@ -1,6 +1,6 @@
 #include "Platform/Xkb/XkbSources.h"
 
-#include "Platform/EventPump.h"
+#include "Platform/XcbEvents.h"
 
 #include <QTimer>
 
@@ -111,7 +111,7 @@ XkbSources::XkbSources(xcb_connection_t* connection, LogSink log)
 
     readKeymap();
     m_lastGroup = currentGroup();
-    m_pump = std::make_unique<EventPump>(xcb_get_file_descriptor(m_connection), [this](EventPump::Drain how) { return drain(how == EventPump::Drain::Socket); });
+    m_pump = std::make_unique<EventPump>(xcb_get_file_descriptor(m_connection), [this](EventPump::Drain how) { return drain(how); });
 }
 
 XkbSources::~XkbSources()
@@ -307,10 +307,10 @@ void XkbSources::scheduleKeymapReload()
     });
 }
 
-bool XkbSources::drain(bool readSocket)
+bool XkbSources::drain(EventPump::Drain how)
 {
     xcb_connection_t* const c = m_connection;
-    while (xcb_generic_event_t* event = readSocket ? xcb_poll_for_event(c) : xcb_poll_for_queued_event(c)) {
+    while (xcb_generic_event_t* event = nextEvent(c, how)) {
         const std::uint8_t type = event->response_type & 0x7f;
         if (type == m_xkbEventBase) {
             const std::uint8_t xkbType = reinterpret_cast<const std::uint8_t*>(event)[1];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/EventPump.h"
 #include "Platform/TextInputSources.h"
 #include "Platform/Xkb/XkbKeymap.h"
 
@@ -11,10 +12,6 @@
 #include <vector>
 
 struct xcb_connection_t;
-
-namespace orvane {
-class EventPump;
-}
 
 namespace orvane::xkb {
 
@@ -56,9 +53,7 @@ private:
     XkbSources(xcb_connection_t* connection, LogSink log);
     void readKeymap();
     void scheduleKeymapReload();
-    // Handles the events xcb has queued; with `readSocket` it reads the
-    // connection for more first.
-    bool drain(bool readSocket);
+    bool drain(EventPump::Drain how);
     void notify(const std::vector<ChangeHandler>& handlers);
     SourceRef handleFor(int group) const;
 
