@@ -3,6 +3,11 @@
 // Whatever switches the layout (Orvane, kbdd, ...) runs beside it on $DISPLAY.
 //
 //   orvane-switch-probe [--rounds N] [--gap-ms MS] [--train | --train-kbdd] [--trace]
+//   orvane-switch-probe --hidden-launcher
+//
+// --hidden-launcher plays a launcher that stays running between uses, as
+// KRunner does: it shows a window of class rofi for half a second, closes
+// it, prints "hidden" and then lives on, windowless, until stdin closes.
 //
 // Two windows (org.orvane.bench.A wants group 0, BenchB group 1) come to the
 // front in turn, MS milliseconds (default 250) plus a random 0-99 ms apart
@@ -173,8 +178,36 @@ void pause(int ms)
 
 } // namespace
 
+int hiddenLauncher(const QByteArray& display)
+{
+    X11TestClient client(display);
+    if (!client.ok()) {
+        std::fprintf(stderr, "orvane-switch-probe: cannot connect to the display \"%s\"\n", display.constData());
+        return 1;
+    }
+    WindowSpec launcher;
+    launcher.title = QStringLiteral("Launcher");
+    launcher.wmClass = std::pair<QByteArray, QByteArray>("rofi", "Rofi");
+    launcher.pid = static_cast<std::uint32_t>(::getpid());
+    const xcb_window_t window = client.createWindow(launcher);
+    if (window == XCB_WINDOW_NONE) {
+        std::fputs("orvane-switch-probe: the window manager did not manage the launcher window\n", stderr);
+        return 1;
+    }
+    pause(500);
+    client.destroyWindow(window);
+    std::puts("hidden");
+    std::fflush(stdout);
+    char buffer[64];
+    while (::read(STDIN_FILENO, buffer, sizeof buffer) > 0) {
+    }
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--hidden-launcher") == 0)
+        return hiddenLauncher(qgetenv("DISPLAY"));
     int rounds = 200;
     int gapMs = 250;
     bool train = false;

@@ -23,4 +23,12 @@ void Scheduler::repeat(double seconds, std::weak_ptr<const void> owner, Task tas
     repeatFrom(*this, seconds, std::move(owner), std::move(task));
 }
 
+void Scheduler::repeatWhenDue(double seconds, std::weak_ptr<const void> owner, std::function<bool()> due, Task task)
+{
+    repeat(seconds, std::move(owner), [due = std::move(due), task = std::move(task)] {
+        if (due())
+            task();
+    });
+}
+
 } // namespace orvane

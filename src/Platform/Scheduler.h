@@ -24,6 +24,13 @@ public:
     // chains postDelayed, each run due a full interval after the previous
     // one was; a loop with repeating timers overrides it with one.
     virtual void repeat(double seconds, std::weak_ptr<const void> owner, Task task);
+    // As repeat, for a poll that mostly finds nothing to do: every `seconds`
+    // `due` is asked whether this run has work, and `task` runs on the main
+    // loop only when it says so. A loop may ask `due` on a thread of its own
+    // so that an idle poll never wakes the main loop; `due` must therefore be
+    // cheap, safe on any thread, and hold what it reads itself, since the
+    // owner may be gone while it runs.
+    virtual void repeatWhenDue(double seconds, std::weak_ptr<const void> owner, std::function<bool()> due, Task task);
 };
 
 } // namespace orvane

@@ -38,6 +38,7 @@ class Workspace : NonCopyable {
 public:
     using ActivationHandler = std::function<void(const ActivationNotice&)>;
     using OpenCompletion = std::function<void(std::optional<QString> error)>;
+    using LaunchHandler = std::function<void()>;
     virtual ~Workspace() = default;
 
     virtual std::optional<RunningApp> frontmostApplication() = 0;
@@ -48,6 +49,16 @@ public:
     virtual QList<RunningApp> runningApplications() = 0;
     // Possibly empty; callers use the first element.
     virtual QList<RunningApp> runningApplications(const QString& bundleID) = 0;
+    // Calls `handler` on the main thread, for the life of the workspace,
+    // whenever runningApplications(bundleID) may have stopped being empty, so
+    // that a caller who found nothing can stop asking until then. False when
+    // the platform cannot tell: the caller must go on asking.
+    virtual bool addLaunchHandler(const QString& bundleID, LaunchHandler handler)
+    {
+        (void)bundleID;
+        (void)handler;
+        return false;
+    }
     // One main-thread call per activation. Registrations last for the life
     // of the workspace.
     virtual void addActivationHandler(ActivationHandler handler) = 0;

@@ -75,12 +75,18 @@ void SpotlightWatcher::start()
     if (m_timerStarted)
         return;
     m_timerStarted = true;
-    // The poll ends with the watcher.
+    // The poll and the workspace's reports end with the watcher.
     std::weak_ptr<SpotlightWatcher*> weak = m_self;
-    m_scheduler.repeat(kPollInterval, weak, [weak] {
+    m_launchesReported = m_workspace.addLaunchHandler(kSpotlightBundleID, [weak] {
         if (const auto self = weak.lock())
-            (*self)->check();
+            (*self)->m_quiet->store(false);
     });
+    m_scheduler.repeatWhenDue(
+        kPollInterval, weak, [quiet = m_quiet] { return !quiet->load(); },
+        [weak] {
+            if (const auto self = weak.lock())
+                (*self)->check();
+        });
 }
 
 void SpotlightWatcher::check()
@@ -93,6 +99,11 @@ void SpotlightWatcher::check()
     // spares the queue's thread and the main loop a wake-up ten times a
     // second while no launcher runs, which is most of the time.
     if (pid == 0) {
+        // Until the workspace reports a launcher every tick would end here,
+        // with nothing changed. Marked before the callbacks, so that a
+        // launcher reported from inside one is not missed.
+        if (m_launchesReported)
+            m_quiet->store(true);
         finishCheck(false);
         return;
     }

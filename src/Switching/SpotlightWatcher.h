@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +20,11 @@ inline const QString kSpotlightBundleID = QString::fromLatin1(kLauncherOverlayBu
 // second, and calls back on the main thread when that changes. The window
 // list is read on the watcher's own queue; at most one scan is in flight, so
 // a slow scan makes the poll skip ticks instead of piling them up.
+//
+// Where the workspace tells when a launcher starts, a tick that found no
+// launcher running marks the poll quiet, and quiet ticks do not reach the
+// main thread until the workspace reports a launcher. They would have looked
+// up the launcher, found none and changed nothing.
 class SpotlightWatcher : NonCopyable {
 public:
     static constexpr double kPollInterval = 0.1;
@@ -39,6 +45,8 @@ public:
 
     bool isVisible() const { return m_isVisible; }
     bool isChecking() const { return m_isChecking; }
+    // Whether ticks are passing by without reaching the main thread.
+    bool isQuiet() const { return m_quiet->load(); }
 
     // Whether one window counts as the overlay of process `pid`: its owner
     // is that process, and it is not fully transparent.
@@ -57,6 +65,9 @@ private:
     bool m_timerStarted = false;
     bool m_isVisible = false;
     bool m_isChecking = false;
+    // Shared with the poll, which may read it on a thread of its own.
+    std::shared_ptr<std::atomic<bool>> m_quiet = std::make_shared<std::atomic<bool>>(false);
+    bool m_launchesReported = false;
     std::int32_t m_spotlightPID = 0;
     QDateTime m_lastPIDRefresh = distantPast();
     // Ticks and scan results hold this weakly and do nothing once it is gone.

@@ -507,6 +507,10 @@ TEST_F(X11Switching, LauncherOverlayGetsItsRuleAndGivesBackTheLayout)
     front(beta);
     ASSERT_TRUE(waitForGroup(kRU)) << qPrintable(log());
 
+    // With no launcher yet the poll goes quiet; the launcher's window has to
+    // wake it.
+    EXPECT_TRUE(spinUntil([&] { return m_run->delegate().spotlightWatcher().isQuiet(); }));
+
     WindowSpec rofiSpec = spec("rofi", "Rofi");
     // The overlay's process must exist: the workspace forgets dead ones.
     rofiSpec.pid = static_cast<std::uint32_t>(::getpid());

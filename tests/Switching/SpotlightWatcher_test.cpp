@@ -32,6 +32,38 @@ private:
     WindowList& m_inner;
 };
 
+// The simulated workspace, counting the launcher lookups: each is a tick
+// that reached the main thread.
+class CountingWorkspace final : public Workspace {
+public:
+    explicit CountingWorkspace(Workspace& inner) : m_inner(inner) {}
+    QList<RunningApp> runningApplications(const QString& bundleID) override
+    {
+        ++lookups;
+        return m_inner.runningApplications(bundleID);
+    }
+    bool addLaunchHandler(const QString& bundleID, LaunchHandler handler) override
+    {
+        return m_inner.addLaunchHandler(bundleID, std::move(handler));
+    }
+    std::optional<RunningApp> frontmostApplication() override { return m_inner.frontmostApplication(); }
+    bool canObserveFrontApplication() override { return m_inner.canObserveFrontApplication(); }
+    QList<RunningApp> runningApplications() override { return m_inner.runningApplications(); }
+    void addActivationHandler(ActivationHandler handler) override { m_inner.addActivationHandler(std::move(handler)); }
+    std::optional<QString> applicationLocation(const QString& id) override { return m_inner.applicationLocation(id); }
+    bool activate(const RunningApp& app) override { return m_inner.activate(app); }
+    void activateSelf() override { m_inner.activateSelf(); }
+    void openApplication(const QString& location, OpenCompletion done) override
+    {
+        m_inner.openApplication(location, std::move(done));
+    }
+    bool openURL(const QUrl& url) override { return m_inner.openURL(url); }
+    int lookups = 0;
+
+private:
+    Workspace& m_inner;
+};
+
 WindowInfo window(QVariant owner, QVariant alpha = {})
 {
     return WindowInfo{std::move(owner), std::move(alpha)};
@@ -42,7 +74,8 @@ struct Watcher : ::testing::Test {
     {
         auto stepping = std::make_unique<StepWorkQueue>();
         queue = stepping.get();
-        watcher = std::make_unique<SpotlightWatcher>(sim.clock(), sim.scheduler(), sim, windows, std::move(stepping));
+        watcher = std::make_unique<SpotlightWatcher>(sim.clock(), sim.scheduler(), workspace, windows,
+                                                     std::move(stepping));
         watcher->onShow = [this] { events.push_back({true, sim.clock().elapsed()}); };
         watcher->onHide = [this] { events.push_back({false, sim.clock().elapsed()}); };
     }
@@ -72,6 +105,7 @@ struct Watcher : ::testing::Test {
     };
 
     SimPlatform sim;
+    CountingWorkspace workspace{sim};
     CountingWindows windows{sim};
     StepWorkQueue* queue = nullptr;
     std::unique_ptr<SpotlightWatcher> watcher;
@@ -120,6 +154,62 @@ TEST_F(Watcher, LauncherNotRunningMeansNoScanAndNoCallbacks)
     EXPECT_FALSE(watcher->isChecking());
     EXPECT_FALSE(watcher->isVisible());
     EXPECT_TRUE(events.empty());
+}
+
+// Where the workspace reports launchers, ticks that could only find none
+// again stop reaching the main thread; where it cannot, every tick looks.
+// Either way a launcher is seen at the same tick.
+TEST_F(Watcher, WithoutALauncherTicksReachTheMainThreadOnlyWhereLaunchesGoUnreported)
+{
+    for (const bool reported : {true, false}) {
+        SCOPED_TRACE(reported ? "launches reported" : "launches not reported");
+        SimPlatform sim;
+        sim.setLaunchesObservable(reported);
+        CountingWorkspace workspace{sim};
+        SpotlightWatcher watcher(sim.clock(), sim.scheduler(), workspace, sim, std::make_unique<InlineWorkQueue>());
+        std::vector<Event> events;
+        watcher.onShow = [&] { events.push_back({true, sim.clock().elapsed()}); };
+        watcher.onHide = [&] { events.push_back({false, sim.clock().elapsed()}); };
+        watcher.start();
+
+        sim.advance(1.05);
+        EXPECT_EQ(workspace.lookups, reported ? 1 : 10);
+        EXPECT_EQ(watcher.isQuiet(), reported);
+
+        sim.addRunningApp(RunningApp{kSpotlightBundleID, QStringLiteral("Launcher"), kLauncherPID, {}, {}});
+        sim.setWindows(QList<WindowInfo>{window(kLauncherPID, 1.0)});
+        sim.advance(0.1);
+        EXPECT_FALSE(watcher.isQuiet());
+
+        // The launcher quits; once its pid is no longer trusted (five seconds
+        // after the lookup at 1.1) the poll goes quiet again.
+        sim.removeRunningApp(kLauncherPID);
+        sim.setWindows(QList<WindowInfo>{});
+        sim.advance(5.0);
+        const int lookups = workspace.lookups;
+        sim.advance(1.0);
+        EXPECT_EQ(workspace.lookups - lookups, reported ? 0 : 10);
+        EXPECT_EQ(events, (std::vector<Event>{{true, 1.1}, {false, 1.2}}));
+    }
+}
+
+// A launcher reported while the watcher is telling of a hide (from inside
+// the callback) is looked for at the next tick, not lost to the quiet poll.
+TEST_F(Watcher, LauncherReportedFromInsideTheHideCallbackIsNotMissed)
+{
+    launcherRuns();
+    showLauncher();
+    watcher->onHide = [this] {
+        events.push_back({false, sim.clock().elapsed()});
+        launcherRuns(kLauncherPID + 1);
+        showLauncher(kLauncherPID + 1);
+    };
+    watcher->start();
+    advance(0.1);
+    sim.removeRunningApp(kLauncherPID);
+    advance(5.0); // the lookup at 5.1 finds no launcher and tells of the hide
+    advance(0.1);
+    EXPECT_EQ(events, (std::vector<Event>{{true, 0.1}, {false, 5.1}, {true, 5.2}}));
 }
 
 TEST_F(Watcher, LauncherThatQuitsWhileShownIsReportedHidden)

@@ -26,6 +26,10 @@ public:
     {
         return m_windows.runningApplications(bundleID);
     }
+    bool addLaunchHandler(const QString& bundleID, LaunchHandler handler) override
+    {
+        return m_windows.addLaunchHandler(bundleID, std::move(handler));
+    }
     void addActivationHandler(ActivationHandler handler) override { m_windows.addActivationHandler(std::move(handler)); }
     std::optional<QString> applicationLocation(const QString& bundleID) override
     {

@@ -200,6 +200,14 @@ QList<RunningApp> SimPlatform::runningApplications(const QString& bundleID)
     return out;
 }
 
+bool SimPlatform::addLaunchHandler(const QString& bundleID, LaunchHandler handler)
+{
+    if (!m_launchesObservable)
+        return false;
+    m_launchHandlers.emplace_back(bundleID, std::move(handler));
+    return true;
+}
+
 void SimPlatform::addActivationHandler(ActivationHandler handler)
 {
     m_activationHandlers.push_back(std::move(handler));
@@ -392,6 +400,11 @@ void SimPlatform::addRunningApp(const RunningApp& app)
 {
     removeRunningApp(app.pid);
     m_running.append(app);
+    const auto handlers = m_launchHandlers;
+    for (const auto& [bundleID, handler] : handlers) {
+        if (app.bundleID == bundleID)
+            handler();
+    }
 }
 
 void SimPlatform::removeRunningApp(std::int32_t pid)

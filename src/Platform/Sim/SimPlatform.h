@@ -104,6 +104,9 @@ public:
     virtual void setNeverLearnedApplications(const QStringList& bundleIDs) = 0;
     // Whether the window system lets the front application be seen.
     virtual void setFrontApplicationObservable(bool observable) = 0;
+    // Whether the workspace tells when an application starts running (the
+    // X11 desktop does for launchers); otherwise callers have to keep asking.
+    virtual void setLaunchesObservable(bool observable) = 0;
     // Whether the input framework answers.
     virtual void setInputFrameworkReachable(bool reachable) = 0;
     // What the clipboard holds now.
@@ -165,6 +168,7 @@ public:
     bool canObserveFrontApplication() override { return m_frontObservable; }
     QList<RunningApp> runningApplications() override;
     QList<RunningApp> runningApplications(const QString& bundleID) override;
+    bool addLaunchHandler(const QString& bundleID, LaunchHandler handler) override;
     void addActivationHandler(ActivationHandler handler) override;
     std::optional<QString> applicationLocation(const QString& bundleID) override;
     bool activate(const RunningApp& app) override;
@@ -234,6 +238,7 @@ public:
     void setOperatingSystem(const OperatingSystem& os) override { m_os = os; }
     void setNeverLearnedApplications(const QStringList& bundleIDs) override { m_neverLearned = bundleIDs; }
     void setFrontApplicationObservable(bool observable) override { m_frontObservable = observable; }
+    void setLaunchesObservable(bool observable) override { m_launchesObservable = observable; }
     void setInputFrameworkReachable(bool reachable) override { m_frameworkReachable = reachable; }
     QString clipboardText() const override { return m_clipboard; }
     void advance(double seconds) override { m_scheduler.advance(seconds); }
@@ -278,6 +283,8 @@ private:
     mutable std::mutex m_installedMutex;
     QList<InstalledApp> m_installed;
     std::vector<ActivationHandler> m_activationHandlers;
+    std::vector<std::pair<QString, LaunchHandler>> m_launchHandlers;
+    bool m_launchesObservable = true;
     QList<QUrl> m_openedURLs;
     bool m_openURLResult = true;
     std::optional<QString> m_nextOpenError;

@@ -142,8 +142,7 @@ void X11Workspace::activeWindowChanged()
         return;
     }
     if (matchesClass(facts.wmClass, m_launcherClasses) && facts.pid > 0) {
-        m_launcherWindows.insert(window);
-        m_launcherPIDs.insert(facts.pid, facts.wmClass->className);
+        rememberLauncher(window, facts.pid, facts.wmClass->className);
         return;
     }
     const RunningApp app = resolveApplication(facts, m_entries);
@@ -179,10 +178,20 @@ void X11Workspace::noteLauncher(xcb_window_t window)
         pid = m_x->clientPID(window);
     if (pid <= 0)
         return;
-    m_launcherWindows.insert(window);
     if (!m_launcherPIDs.contains(pid) && m_log)
         m_log(QStringLiteral("x11: launcher %1 (pid %2) stands for the search overlay").arg(wmClass->className).arg(pid));
-    m_launcherPIDs.insert(pid, wmClass->className);
+    rememberLauncher(window, pid, wmClass->className);
+}
+
+void X11Workspace::rememberLauncher(xcb_window_t window, std::int32_t pid, const QString& className)
+{
+    m_launcherWindows.insert(window);
+    m_launcherPIDs.insert(pid, className);
+    // Every way a launcher becomes known ends here, so a watcher that
+    // stopped asking hears of each one.
+    const std::vector<LaunchHandler> handlers = m_launchHandlers;
+    for (const LaunchHandler& handler : handlers)
+        handler();
 }
 
 void X11Workspace::scanForLaunchers()
@@ -285,6 +294,16 @@ QList<RunningApp> X11Workspace::runningApplications(const QString& bundleID)
             out.append(app);
     }
     return out;
+}
+
+bool X11Workspace::addLaunchHandler(const QString& bundleID, LaunchHandler handler)
+{
+    // Only the overlay's processes are learned from events; any other
+    // application is found by reading the client list when asked.
+    if (bundleID != QLatin1String(kLauncherOverlayBundleID))
+        return false;
+    m_launchHandlers.push_back(std::move(handler));
+    return true;
 }
 
 void X11Workspace::addActivationHandler(ActivationHandler handler)

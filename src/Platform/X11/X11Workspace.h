@@ -42,6 +42,7 @@ public:
     bool canObserveFrontApplication() override;
     QList<RunningApp> runningApplications() override;
     QList<RunningApp> runningApplications(const QString& bundleID) override;
+    bool addLaunchHandler(const QString& bundleID, LaunchHandler handler) override;
     void addActivationHandler(ActivationHandler handler) override;
     std::optional<QString> applicationLocation(const QString& bundleID) override;
     bool activate(const RunningApp& app) override;
@@ -54,6 +55,7 @@ private:
     bool drain(EventPump::Drain how);
     void activeWindowChanged();
     void noteLauncher(xcb_window_t window);
+    void rememberLauncher(xcb_window_t window, std::int32_t pid, const QString& className);
     void scanForLaunchers();
     xcb_window_t activeWindow() const;
     QList<xcb_window_t> clientList() const;
@@ -75,6 +77,7 @@ private:
     QSet<xcb_window_t> m_checkedWindows;
     QHash<std::int32_t, QString> m_launcherPIDs; // pid -> WM_CLASS class name
     QSet<xcb_window_t> m_launcherWindows;
+    std::vector<LaunchHandler> m_launchHandlers;
 };
 
 } // namespace orvane::x11
