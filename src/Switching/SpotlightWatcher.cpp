@@ -59,6 +59,7 @@ SpotlightWatcher::SpotlightWatcher(Clock& clock, Scheduler& scheduler, Workspace
     , m_workspace(workspace)
     , m_windows(windows)
     , m_queue(std::move(queue))
+    , m_gate(std::make_shared<Gate>())
     , m_self(std::make_shared<SpotlightWatcher*>(this))
 {
 }
@@ -75,18 +76,30 @@ void SpotlightWatcher::start()
     if (m_timerStarted)
         return;
     m_timerStarted = true;
-    // The poll and the workspace's reports end with the watcher.
+    // The poll ends with the watcher; the workspace's reports touch only the
+    // gate, which may outlive it.
     std::weak_ptr<SpotlightWatcher*> weak = m_self;
-    m_launchesReported = m_workspace.addLaunchHandler(kSpotlightBundleID, [weak] {
-        if (const auto self = weak.lock())
-            (*self)->m_quiet->store(false);
+    m_launchesReported = m_workspace.addLaunchHandler(kSpotlightBundleID, [gate = m_gate] {
+        gate->quiet.store(false);
+        gate->scannedAt.store(kNeverScanned);
     });
+    m_gate->changes = m_windows.changeCount();
     m_scheduler.repeatWhenDue(
-        kPollInterval, weak, [quiet = m_quiet] { return !quiet->load(); },
+        kPollInterval, weak, [gate = m_gate] { return gate->due(); },
         [weak] {
             if (const auto self = weak.lock())
                 (*self)->check();
         });
+}
+
+bool SpotlightWatcher::Gate::due()
+{
+    const std::uint64_t tick = ticks.fetch_add(1) + 1;
+    if (quiet.load())
+        return false;
+    if (!changes)
+        return true;
+    return changes->load() != scannedAt.load() || tick >= lookupAtTick.load();
 }
 
 void SpotlightWatcher::check()
@@ -103,16 +116,24 @@ void SpotlightWatcher::check()
         // with nothing changed. Marked before the callbacks, so that a
         // launcher reported from inside one is not missed.
         if (m_launchesReported)
-            m_quiet->store(true);
+            m_gate->quiet.store(true);
+        m_gate->scannedAt.store(kNeverScanned);
         finishCheck(false);
         return;
     }
+    const WindowList::ChangeCount& changes = m_gate->changes;
+    if (changes && pid == m_scannedPID && changes->load() == m_gate->scannedAt.load()) {
+        // The same process over the same list: the same answer.
+        finishCheck(m_isVisible);
+        return;
+    }
+    const std::uint64_t changeCount = changes ? changes->load() : 0;
     std::weak_ptr<SpotlightWatcher*> weak = m_self;
     WindowList& windows = m_windows;
     Scheduler& scheduler = m_scheduler;
     // The job touches no watcher state: only the window list, then the
     // scheduler to bring its answer back to the main thread.
-    m_queue->async([weak, pid, &windows, &scheduler] {
+    m_queue->async([weak, pid, changeCount, &windows, &scheduler] {
         bool visible = false;
         if (const std::optional<QList<WindowInfo>> list = windows.onScreenWindows()) {
             for (const WindowInfo& window : *list) {
@@ -122,11 +143,18 @@ void SpotlightWatcher::check()
                 }
             }
         }
-        scheduler.post([weak, visible] {
+        scheduler.post([weak, pid, changeCount, visible] {
             if (const auto self = weak.lock())
-                (*self)->finishCheck(visible);
+                (*self)->finishScan(pid, changeCount, visible);
         });
     });
+}
+
+void SpotlightWatcher::finishScan(std::int32_t pid, std::uint64_t changeCount, bool visible)
+{
+    m_scannedPID = pid;
+    m_gate->scannedAt.store(changeCount);
+    finishCheck(visible);
 }
 
 void SpotlightWatcher::finishCheck(bool visible)
@@ -148,6 +176,10 @@ std::int32_t SpotlightWatcher::spotlightProcessID()
     const QList<RunningApp> apps = m_workspace.runningApplications(kSpotlightBundleID);
     m_spotlightPID = apps.isEmpty() ? 0 : apps.first().pid;
     m_lastPIDRefresh = now;
+    // Ticks come every kPollInterval; the first one at or after the cache's
+    // end looks the process up again, as when every tick asks.
+    const auto ticksCached = static_cast<std::uint64_t>(std::lround(kPIDCacheSeconds / kPollInterval));
+    m_gate->lookupAtTick.store(m_gate->ticks.load() + ticksCached);
     return m_spotlightPID;
 }
 

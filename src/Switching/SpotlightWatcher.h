@@ -21,10 +21,15 @@ inline const QString kSpotlightBundleID = QString::fromLatin1(kLauncherOverlayBu
 // list is read on the watcher's own queue; at most one scan is in flight, so
 // a slow scan makes the poll skip ticks instead of piling them up.
 //
-// Where the workspace tells when a launcher starts, a tick that found no
-// launcher running marks the poll quiet, and quiet ticks do not reach the
-// main thread until the workspace reports a launcher. They would have looked
-// up the launcher, found none and changed nothing.
+// Ticks that could not change the answer do not reach the main thread:
+// - where the workspace tells when a launcher starts, a tick that found no
+//   launcher running marks the poll quiet until the workspace reports one;
+// - where the window list keeps a change count, a tick for the same launcher
+//   process over an unchanged list keeps the last answer, and the poll wakes
+//   the main thread only for a changed list or once the process id is due to
+//   be looked up again.
+// Either way the answers and their timing are those of a poll that looks
+// every time.
 class SpotlightWatcher : NonCopyable {
 public:
     static constexpr double kPollInterval = 0.1;
@@ -45,16 +50,33 @@ public:
 
     bool isVisible() const { return m_isVisible; }
     bool isChecking() const { return m_isChecking; }
-    // Whether ticks are passing by without reaching the main thread.
-    bool isQuiet() const { return m_quiet->load(); }
+    // Whether ticks pass by without reaching the main thread until a
+    // launcher is reported.
+    bool isQuiet() const { return m_gate->quiet.load(); }
 
     // Whether one window counts as the overlay of process `pid`: its owner
     // is that process, and it is not fully transparent.
     static bool isSpotlightVisible(std::int32_t pid, const WindowInfo& window);
 
 private:
+    static constexpr std::uint64_t kNeverScanned = ~std::uint64_t{0};
+
+    // What the poll asks before it wakes the main thread, shared with it:
+    // it may ask on a thread of its own, and after the watcher is gone.
+    struct Gate {
+        std::atomic<bool> quiet{false};
+        std::atomic<std::uint64_t> ticks{0};
+        // The tick from which the cached process id is looked up again.
+        std::atomic<std::uint64_t> lookupAtTick{0};
+        // The list's change count when the last finished scan began.
+        std::atomic<std::uint64_t> scannedAt{kNeverScanned};
+        WindowList::ChangeCount changes; // null: every tick reads the list
+        bool due();
+    };
+
     void check();
     std::int32_t spotlightProcessID();
+    void finishScan(std::int32_t pid, std::uint64_t changeCount, bool visible);
     void finishCheck(bool visible);
 
     Clock& m_clock;
@@ -65,9 +87,9 @@ private:
     bool m_timerStarted = false;
     bool m_isVisible = false;
     bool m_isChecking = false;
-    // Shared with the poll, which may read it on a thread of its own.
-    std::shared_ptr<std::atomic<bool>> m_quiet = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<Gate> m_gate;
     bool m_launchesReported = false;
+    std::int32_t m_scannedPID = 0;
     std::int32_t m_spotlightPID = 0;
     QDateTime m_lastPIDRefresh = distantPast();
     // Ticks and scan results hold this weakly and do nothing once it is gone.

@@ -26,6 +26,7 @@ public:
         ++reads;
         return m_inner.onScreenWindows();
     }
+    ChangeCount changeCount() override { return m_inner.changeCount(); }
     int reads = 0;
 
 private:
@@ -62,6 +63,25 @@ public:
 
 private:
     Workspace& m_inner;
+};
+
+// The simulated scheduler, counting the poll's runs on the main thread.
+class CountingScheduler final : public Scheduler {
+public:
+    explicit CountingScheduler(Scheduler& inner) : m_inner(inner) {}
+    void post(Task task) override { m_inner.post(std::move(task)); }
+    void postDelayed(double seconds, Task task) override { m_inner.postDelayed(seconds, std::move(task)); }
+    void repeatWhenDue(double seconds, std::weak_ptr<const void> owner, std::function<bool()> due, Task task) override
+    {
+        m_inner.repeatWhenDue(seconds, std::move(owner), std::move(due), [this, task = std::move(task)] {
+            ++mainRuns;
+            task();
+        });
+    }
+    int mainRuns = 0;
+
+private:
+    Scheduler& m_inner;
 };
 
 WindowInfo window(QVariant owner, QVariant alpha = {})
@@ -210,6 +230,63 @@ TEST_F(Watcher, LauncherReportedFromInsideTheHideCallbackIsNotMissed)
     advance(5.0); // the lookup at 5.1 finds no launcher and tells of the hide
     advance(0.1);
     EXPECT_EQ(events, (std::vector<Event>{{true, 0.1}, {false, 5.1}, {true, 5.2}}));
+}
+
+// A window list that keeps a change count spares the scans of an unchanged
+// list, and the main thread those ticks, without changing a single answer or
+// its moment: the same story gives the same events either way.
+TEST(WatcherWithChangeCount, AnswersAsWhenEveryTickReadsTheList)
+{
+    struct Run {
+        std::vector<std::pair<bool, double>> events;
+        int reads = 0;
+        int mainRuns = 0;
+    };
+    auto story = [](bool counted) {
+        SimPlatform sim;
+        sim.setWindowChangesObservable(counted);
+        CountingScheduler scheduler{sim.scheduler()};
+        CountingWindows windows{sim};
+        SpotlightWatcher watcher(sim.clock(), scheduler, sim, windows, std::make_unique<InlineWorkQueue>());
+        Run run;
+        watcher.onShow = [&] { run.events.emplace_back(true, sim.clock().elapsed()); };
+        watcher.onHide = [&] { run.events.emplace_back(false, sim.clock().elapsed()); };
+        auto launcher = [&](std::int32_t pid) {
+            sim.addRunningApp(RunningApp{kSpotlightBundleID, QStringLiteral("Launcher"), pid, {}, {}});
+        };
+        auto shows = [&](std::int32_t pid, double alpha) {
+            sim.setWindows(QList<WindowInfo>{window(kLauncherPID + 7, 1.0), window(pid, alpha)});
+        };
+        watcher.start();
+        sim.advance(0.25);
+        launcher(kLauncherPID); // stays running, hidden, as a launcher daemon does
+        sim.advance(2.0);
+        shows(kLauncherPID, 1.0);
+        sim.advance(0.5);
+        shows(kLauncherPID, 0.0); // fully transparent
+        sim.advance(3.0);
+        shows(kLauncherPID, 0.5);
+        sim.advance(0.3);
+        sim.removeRunningApp(kLauncherPID); // quits; its window is left behind
+        sim.advance(6.0);
+        launcher(kLauncherPID + 1); // another launcher, over the same list
+        sim.advance(1.0);
+        shows(kLauncherPID + 1, 1.0);
+        sim.advance(0.4);
+        sim.setWindows(QList<WindowInfo>{});
+        sim.advance(12.0);
+        run.reads = windows.reads;
+        run.mainRuns = scheduler.mainRuns;
+        return run;
+    };
+    const Run everyTick = story(false);
+    const Run counted = story(true);
+    EXPECT_EQ(counted.events, everyTick.events);
+    EXPECT_EQ(everyTick.events.size(), 6u);
+    // About 250 ticks had a launcher to look for.
+    EXPECT_GT(everyTick.reads, 200);
+    EXPECT_LT(counted.reads, 12) << "one read per change of the list or of the launcher";
+    EXPECT_LT(counted.mainRuns, 30) << "ticks reach the main thread for a change or a lookup due";
 }
 
 TEST_F(Watcher, LauncherThatQuitsWhileShownIsReportedHidden)

@@ -426,6 +426,7 @@ void SimPlatform::setWindows(std::optional<QList<WindowInfo>> windows)
 {
     std::lock_guard lock(m_windowsMutex);
     m_windows = std::move(windows);
+    m_windowChanges->fetch_add(1);
 }
 
 void SimPlatform::setFrontmost(std::optional<std::int32_t> pid)

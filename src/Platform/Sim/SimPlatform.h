@@ -85,6 +85,9 @@ public:
     // Windows on screen (for the launcher overlay); nothing = the window
     // system cannot answer.
     virtual void setWindows(std::optional<QList<WindowInfo>> windows) = 0;
+    // Whether the window list keeps a change count (the X11 desktop does);
+    // otherwise readers have to read it each time. Off unless asked for.
+    virtual void setWindowChangesObservable(bool observable) = 0;
 
     // Keyboard focus follows the front application; this moves it alone, as
     // a panel of another process taking the keyboard would.
@@ -187,6 +190,7 @@ public:
 
     // WindowList
     std::optional<QList<WindowInfo>> onScreenWindows() override;
+    ChangeCount changeCount() override { return m_windowChangesObservable ? m_windowChanges : nullptr; }
 
     // LoginItem
     LoginItemStatus status() override { return m_loginItemStatus; }
@@ -224,6 +228,7 @@ public:
     std::optional<RunningApp> runningApp(std::int32_t pid) const override;
     std::optional<RunningApp> runningAppByBundle(const QString& bundleID) const override;
     void setWindows(std::optional<QList<WindowInfo>> windows) override;
+    void setWindowChangesObservable(bool observable) override { m_windowChangesObservable = observable; }
     void setKeyFocus(std::optional<std::int32_t> pid) override { m_keyFocus = pid; }
     std::optional<std::int32_t> keyFocus() const override { return m_keyFocus; }
     void setPortPresent(std::int32_t pid, bool present) override { m_textServices.setPortPresent(pid, present); }
@@ -299,6 +304,8 @@ private:
 
     mutable std::mutex m_windowsMutex;
     std::optional<QList<WindowInfo>> m_windows{QList<WindowInfo>{}};
+    std::shared_ptr<std::atomic<std::uint64_t>> m_windowChanges = std::make_shared<std::atomic<std::uint64_t>>(0);
+    bool m_windowChangesObservable = false;
 
     QStringList m_languages{QStringLiteral("en-US")};
     bool m_secureInput = false;

@@ -1,5 +1,7 @@
 #include "Platform/X11/X11WindowList.h"
 
+#include "Platform/XcbEvents.h"
+
 #include <cstdlib>
 #include <vector>
 
@@ -11,6 +13,50 @@ std::unique_ptr<X11WindowList> X11WindowList::connect(const QByteArray& display,
     if (!x)
         return nullptr;
     return std::unique_ptr<X11WindowList>(new X11WindowList(std::move(x)));
+}
+
+X11WindowList::X11WindowList(std::unique_ptr<X11Connection> x)
+    : m_x(std::move(x))
+{
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(m_x->raw(), m_x->root(), XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(m_x->raw());
+    m_pump = std::make_unique<EventPump>(xcb_get_file_descriptor(m_x->raw()), [this](EventPump::Drain how) { return drain(how); });
+}
+
+X11WindowList::~X11WindowList() = default;
+
+// No lock: xcb takes its own for reading events, and nothing else here is
+// touched. A read in progress on another thread is not held up.
+bool X11WindowList::drain(EventPump::Drain how)
+{
+    while (xcb_generic_event_t* event = nextEvent(m_x->raw(), how)) {
+        note(event);
+        std::free(event);
+    }
+    return !m_x->hasError();
+}
+
+void X11WindowList::note(const xcb_generic_event_t* event)
+{
+    const X11Connection::Atoms& a = m_x->atoms();
+    switch (event->response_type & 0x7f) {
+    case XCB_MAP_NOTIFY:
+    case XCB_UNMAP_NOTIFY:
+    case XCB_DESTROY_NOTIFY:
+    case XCB_REPARENT_NOTIFY:
+        break;
+    case XCB_PROPERTY_NOTIFY: {
+        const xcb_atom_t atom = reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom;
+        if (atom == a.netClientList || atom == a.netWmPid || atom == a.netWmWindowOpacity
+            || atom == a.netWmWindowType)
+            break;
+        return; // the front window, user times, titles: no bearing on the list
+    }
+    default:
+        return; // moves and restacking, and errors about windows already gone
+    }
+    m_changes->fetch_add(1);
 }
 
 std::optional<QList<WindowInfo>> X11WindowList::onScreenWindows()
@@ -54,6 +100,11 @@ std::optional<QList<WindowInfo>> X11WindowList::onScreenWindows()
         if (!keep)
             continue;
         const xcb_window_t window = candidates[i];
+        // Asked before its properties are read, so that any later change is
+        // reported: its mapping (a client inside its frame, too) and the
+        // properties read below.
+        const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
         visible.push_back({window, m_x->request(window, a.netWmPid, 4), m_x->request(window, a.netWmWindowOpacity, 4),
                            m_x->request(window, a.netWmWindowType, 64)});
     }
@@ -75,10 +126,12 @@ std::optional<QList<WindowInfo>> X11WindowList::onScreenWindows()
             info.alpha = static_cast<double>(*opacity) / 4294967295.0;
         out.append(info);
     }
-    // Nothing here reads events; drop any the server queued (errors of
-    // windows that vanished meanwhile) so they do not pile up.
-    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(c))
+    // Waiting for the replies may have read notices; they count as the
+    // main loop's would.
+    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(c)) {
+        note(event);
         std::free(event);
+    }
     return out;
 }
 
