@@ -75,24 +75,6 @@ void MainLoopScheduler::postDelayed(double seconds, Task task)
     QTimer::singleShot(toMilliseconds(seconds), Qt::PreciseTimer, QCoreApplication::instance(), std::move(task));
 }
 
-void MainLoopScheduler::repeat(double seconds, std::weak_ptr<const void> owner, Task task)
-{
-    auto* timer = new QTimer(QCoreApplication::instance());
-    timer->setInterval(toMilliseconds(seconds));
-    // Coarse: a few milliseconds of slack (5 %) let the system group this
-    // wake-up with others.
-    timer->setTimerType(Qt::CoarseTimer);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, owner = std::move(owner), task = std::move(task)] {
-        if (owner.expired()) {
-            timer->stop();
-            timer->deleteLater();
-            return;
-        }
-        task();
-    });
-    timer->start();
-}
-
 namespace {
 
 // Sleeps until `deadline` on the monotonic clock or until `stop` is set.

@@ -21,11 +21,9 @@ public:
     ~MainLoopScheduler() override;
     void post(Task task) override;
     void postDelayed(double seconds, Task task) override;
-    // One repeating timer rather than a new single shot at every run.
-    void repeat(double seconds, std::weak_ptr<const void> owner, Task task) override;
     // A thread of its own asks `due`: the launcher poll runs ten times a
     // second for the life of the process, and a wake-up of the main loop
-    // costs several times what the bare wake-up of a small thread does.
+    // costs about twice what the bare wake-up of a small thread does.
     // At most one run waits on the main loop at a time, as with a timer, so a
     // main loop held up by a slow call finds one run waiting, not a backlog.
     void repeatWhenDue(double seconds, std::weak_ptr<const void> owner, std::function<bool()> due,

@@ -22,7 +22,7 @@ public:
     // Runs `task` every `seconds` on the main loop, the first time `seconds`
     // from now, for as long as `owner` lives. Main thread only. This form
     // chains postDelayed, each run due a full interval after the previous
-    // one was; a loop with repeating timers overrides it with one.
+    // one was.
     virtual void repeat(double seconds, std::weak_ptr<const void> owner, Task task);
     // As repeat, for a poll that mostly finds nothing to do: every `seconds`
     // `due` is asked whether this run has work, and `task` runs on the main
