@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -107,8 +108,8 @@ void poll(std::atomic<std::uint32_t>& stop, std::int64_t intervalNs, std::weak_p
         sleepUntil(stop, timespec{static_cast<time_t>(next / kBillion), static_cast<long>(next % kBillion)});
         if (stop.load() != 0 || owner.expired())
             return;
-        // Runs missed while the machine slept are dropped, not made up in a
-        // burst.
+        // Runs missed while this thread was held up (a stopped process, a
+        // starved machine) are dropped, not made up in a burst.
         clock_gettime(CLOCK_MONOTONIC, &now);
         do
             next += intervalNs;
