@@ -27,7 +27,8 @@ X11WindowList::X11WindowList(std::unique_ptr<X11Connection> x)
 X11WindowList::~X11WindowList() = default;
 
 // No lock: xcb takes its own for reading events, and nothing else here is
-// touched. A read in progress on another thread is not held up.
+// touched. A read in progress on another thread is not held up, and a read
+// takes the notices its own waits brought in through here too.
 bool X11WindowList::drain(EventPump::Drain how)
 {
     while (xcb_generic_event_t* event = nextEvent(m_x->raw(), how)) {
@@ -128,10 +129,7 @@ std::optional<QList<WindowInfo>> X11WindowList::onScreenWindows()
     }
     // Waiting for the replies may have read notices; they count as the
     // main loop's would.
-    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(c)) {
-        note(event);
-        std::free(event);
-    }
+    drain(EventPump::Drain::Queued);
     return out;
 }
 
