@@ -77,6 +77,14 @@
         <source>Orvane cannot reach the input framework it is set to use.</source>
         <translation>Orvane cannot reach the input framework it is set to use.</translation>
     </message>
+    <message id="banner.no_tray_title">
+        <source>No system tray</source>
+        <translation>No system tray</translation>
+    </message>
+    <message id="banner.no_tray_detail">
+        <source>Your desktop shows no tray icons, so Orvane opens its settings window at start. On GNOME, the AppIndicator extension adds a tray.</source>
+        <translation>Your desktop shows no tray icons, so Orvane opens its settings window at start. On GNOME, the AppIndicator extension adds a tray.</translation>
+    </message>
     <message id="menu.accessibility">
         <source>Orvane input source switcher</source>
         <translation>Orvane input source switcher</translation>

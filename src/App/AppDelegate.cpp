@@ -244,7 +244,8 @@ void AppDelegate::applicationDidFinishLaunching(const LaunchContext& launch)
         // false, so the first start with a display shows it, and the check
         // below runs now instead of after an onboarding that never ends.
         onboardingShown = showOnboarding();
-    } else if (args.contains(kSettingsFlag)) {
+    } else if (args.contains(kSettingsFlag) || m_shell->statusItemMissing()) {
+        // Without a status icon the settings window is the way in.
         showSettings();
     }
 
@@ -457,8 +458,9 @@ void AppDelegate::runCompatibilityCheck()
 {
     const std::optional<SwitchRecord> last = m_switchHistory.last();
     const bool lastSwitchFailed = last && !last->ok;
-    const QList<CompatibilityIssue> issues
-        = OSCompatibility::check(catalog(), lastSwitchFailed, OSCompatibility::environment(m_platform));
+    OSCompatibility::Environment environment = OSCompatibility::environment(m_platform);
+    environment.statusItemShown = !m_shell->statusItemMissing();
+    const QList<CompatibilityIssue> issues = OSCompatibility::check(catalog(), lastSwitchFailed, environment);
     if (issues.isEmpty())
         return;
     const CompatibilityBannerWindow::Content content

@@ -35,6 +35,7 @@ std::optional<Keys> keysFor(const QString& title)
         {"Input framework not reachable",
          {QT_TRID_NOOP("banner.no_input_framework_title"), QT_TRID_NOOP("banner.no_input_framework_detail"),
           false}},
+        {"No system tray", {QT_TRID_NOOP("banner.no_tray_title"), QT_TRID_NOOP("banner.no_tray_detail"), false}},
     };
     for (const auto& row : table) {
         if (title == QLatin1String(row.title))

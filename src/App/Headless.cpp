@@ -23,6 +23,8 @@ void onSignal(int)
     [[maybe_unused]] const ssize_t written = ::write(gSignalPipe[1], &byte, 1);
 }
 
+} // namespace
+
 void quitOnSignals(QObject* context)
 {
     if (gSignalPipe[0] < 0 && ::pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -41,8 +43,6 @@ void quitOnSignals(QObject* context)
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 }
-
-} // namespace
 
 std::unique_ptr<HeadlessRun> HeadlessRun::create(const BackendChoice& choice, AppDelegate::Options options,
                                                  QString* error)
@@ -72,7 +72,7 @@ HeadlessRun::~HeadlessRun()
         *m_log = [](const QString&) {};
 }
 
-void HeadlessRun::start()
+void HeadlessRun::start(std::optional<QStringList> arguments)
 {
     quitOnSignals(QCoreApplication::instance());
     m_delegate->logger().log(QStringLiteral("backends: %1").arg(m_backends->description()));
@@ -82,7 +82,7 @@ void HeadlessRun::start()
         QCoreApplication::exit(1);
     });
     m_delegate->applicationDidFinishLaunching(
-        {QCoreApplication::arguments(), QProcessEnvironment::systemEnvironment()});
+        {arguments.value_or(QCoreApplication::arguments()), QProcessEnvironment::systemEnvironment()});
 }
 
 int HeadlessRun::exec()
@@ -92,10 +92,12 @@ int HeadlessRun::exec()
     return status;
 }
 
-int runHeadless(const BackendChoice& choice)
+int runHeadless(const BackendChoice& choice, const BuildIdentity& identity)
 {
     QString error;
     AppDelegate::Options options;
+    options.version = identity.version;
+    options.build = identity.build;
     std::unique_ptr<HeadlessRun> run = HeadlessRun::create(choice, std::move(options), &error);
     if (!run) {
         std::fprintf(stderr, "orvane: cannot run: %s\n", qPrintable(error));

@@ -7,6 +7,12 @@
 
 namespace orvane {
 
+// This build's version and the commit it was built from.
+struct BuildIdentity {
+    QString version;
+    QString build;
+};
+
 // Switching without tray or windows: the delegate on the chosen backends,
 // driven by the Qt event loop until the display goes away or a signal asks
 // to stop. Needs a QCoreApplication.
@@ -19,8 +25,9 @@ public:
 
     AppDelegate& delegate() { return *m_delegate; }
     Backends& backends() { return *m_backends; }
-    // Registers for events and logs the backends in use.
-    void start();
+    // Registers for events, logs the backends in use and runs the start-up
+    // sequence with `arguments` (the program's own by default).
+    void start(std::optional<QStringList> arguments = std::nullopt);
     // Runs the event loop; the process's exit status.
     int exec();
 
@@ -35,6 +42,9 @@ private:
 
 // `orvane --headless`: prints why it cannot run and returns non-zero, or
 // runs until stopped.
-int runHeadless(const BackendChoice& choice);
+int runHeadless(const BackendChoice& choice, const BuildIdentity& identity);
+
+// Ends the event loop cleanly on SIGINT and SIGTERM.
+void quitOnSignals(QObject* context);
 
 } // namespace orvane

@@ -45,6 +45,12 @@ QList<CompatibilityIssue> check(const InputSourceCatalog& catalog, bool lastSwit
         issues.append({QStringLiteral("Input framework not reachable"),
                        QStringLiteral("The input framework of the configured backend does not answer."), true});
     }
+    if (!environment.statusItemShown) {
+        issues.append({QStringLiteral("No system tray"),
+                       QStringLiteral("The desktop shows no system tray, so Orvane's status icon is missing; the "
+                                      "settings window opens at start instead."),
+                       false});
+    }
     return issues;
 }
 

@@ -32,6 +32,8 @@ struct Environment {
     std::optional<int> majorVersion;
     bool frontApplicationObservable = true;
     bool inputFrameworkReachable = true;
+    // Whether the desktop shows a status icon for Orvane (a system tray).
+    bool statusItemShown = true;
 };
 
 Environment environment(Platform platform);
@@ -39,7 +41,7 @@ Environment environment(Platform platform);
 // The findings, in a fixed order: system version, too few sources, no
 // English source, no native source, a failed last switch, then what Linux
 // adds: the front application cannot be seen, the input framework does not
-// answer. Uses the catalog as it stands, without reloading it.
+// answer, no system tray shows the status icon. Uses the catalog as it stands, without reloading it.
 QList<CompatibilityIssue> check(const InputSourceCatalog& catalog, bool lastSwitchFailed,
                                 const Environment& environment);
 

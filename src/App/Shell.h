@@ -28,6 +28,9 @@ class Shell : NonCopyable {
 public:
     virtual ~Shell() = default;
     virtual void setupStatusItem() = 0;
+    // True when the desktop could not show the status item (no system
+    // tray): a window is then the only way in.
+    virtual bool statusItemMissing() const { return false; }
     // Brings the status item up to date with the delegate's state.
     virtual void refresh() = 0;
     // Nothing when the window cannot be shown (no display).

@@ -1,76 +1,53 @@
+#include "App/CommandLine.h"
+#include "App/DesktopApp.h"
 #include "App/Headless.h"
 #include "App/ScenarioRunner.h"
 #include "UI/Texts.h"
+
+#include "BuildInfo.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 
 #include <cstdio>
 
-namespace {
-
-const char* const kUsage =
-    "usage: orvane [--onboarding] [--settings] [--compat-banner] [--headless]\n"
-    "              [--platform auto|x11|sim] [--input auto|xkb|ibus|fcitx5]\n"
-    "              [--scenario FILE] [--version] [--help]\n";
-
-int runScenario(const QString& path)
-{
-    const orvane::ScenarioRunner::Result result = orvane::ScenarioRunner::runFile(path, stdout);
-    if (!result.ok) {
-        std::fprintf(stderr, "orvane: %s\n", qPrintable(result.error));
-        return 2;
-    }
-    return 0;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Orvane"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
-    orvane::texts::install();
-    const QStringList args = QCoreApplication::arguments();
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const orvane::CommandLine line = orvane::CommandLine::parse(arguments);
+    const orvane::BuildIdentity identity{QStringLiteral(ORVANE_VERSION), QStringLiteral(ORVANE_BUILD)};
 
-    bool headless = false;
-    orvane::BackendChoice backends;
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        if (arg == QLatin1String("--headless")) {
-            headless = true;
-            continue;
+    switch (line.mode) {
+    case orvane::CommandLine::Mode::Error:
+        std::fprintf(stderr, "orvane: %s\nTry 'orvane --help'.\n", qPrintable(line.text));
+        return 2;
+    case orvane::CommandLine::Mode::Help:
+        std::fputs(qPrintable(line.text), stdout);
+        return 0;
+    case orvane::CommandLine::Mode::Version:
+        std::printf("orvane %s (build %s)\n", ORVANE_VERSION, ORVANE_BUILD);
+        return 0;
+    case orvane::CommandLine::Mode::Scenario: {
+        QCoreApplication app(argc, argv);
+        orvane::texts::install();
+        const orvane::ScenarioRunner::Result result = orvane::ScenarioRunner::runFile(line.scenario, stdout);
+        if (!result.ok) {
+            std::fprintf(stderr, "orvane: %s\n", qPrintable(result.error));
+            return 2;
         }
-        if (arg == QLatin1String("--platform") || arg == QLatin1String("--input")) {
-            if (i + 1 >= args.size()) {
-                std::fprintf(stderr, "orvane: %s needs a value\n", qPrintable(arg));
-                return 2;
-            }
-            (arg == QLatin1String("--platform") ? backends.platform : backends.input) = args[++i];
-            continue;
-        }
-        if (arg == QLatin1String("--help")) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (arg == QLatin1String("--version")) {
-            std::printf("orvane %s\n", ORVANE_VERSION);
-            return 0;
-        }
-        if (arg == QLatin1String("--scenario")) {
-            if (i + 1 >= args.size()) {
-                std::fputs("orvane: --scenario needs a file\n", stderr);
-                return 2;
-            }
-            return runScenario(args[i + 1]);
-        }
+        return 0;
     }
-    if (headless)
-        return orvane::runHeadless(backends);
-    std::fputs("orvane: the tray interface is not built yet; run switching alone with --headless, or a simulated "
-               "scenario with --scenario FILE\n",
-               stderr);
-    std::fputs(kUsage, stderr);
+    case orvane::CommandLine::Mode::Headless: {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Orvane"));
+        QCoreApplication::setApplicationVersion(identity.version);
+        orvane::texts::install();
+        return orvane::runHeadless(line.backends, identity);
+    }
+    case orvane::CommandLine::Mode::Tray:
+        return orvane::runDesktop(line, identity);
+    }
     return 2;
 }

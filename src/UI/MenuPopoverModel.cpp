@@ -8,11 +8,13 @@ MenuPopoverModel::MenuPopoverModel(MenuPopoverSnapshot snapshot, QObject* parent
     : QObject(parent)
     , m_snapshot(std::move(snapshot))
 {
+    m_sourceList.update(m_snapshot.sources);
 }
 
 void MenuPopoverModel::setSnapshot(MenuPopoverSnapshot snapshot)
 {
     m_snapshot = std::move(snapshot);
+    m_sourceList.update(m_snapshot.sources);
     emit snapshotChanged();
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "UI/KeyedListModel.h"
+
+#include <QAbstractItemModel>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -61,6 +64,8 @@ class MenuPopoverModel final : public QObject {
     Q_PROPERTY(orvane::MenuPopoverSnapshot snapshot READ snapshot NOTIFY snapshotChanged)
     Q_PROPERTY(QString selectedSegment READ selectedSegment NOTIFY snapshotChanged)
     Q_PROPERTY(QVariant otherSourceName READ otherSourceNameValue NOTIFY snapshotChanged)
+    // The snapshot's sources as a list model: an open menu keeps its rows.
+    Q_PROPERTY(QAbstractItemModel* sourceList READ sourceList CONSTANT)
 public:
     explicit MenuPopoverModel(MenuPopoverSnapshot snapshot, QObject* parent = nullptr);
 
@@ -74,6 +79,7 @@ public:
     // The rule's name when it names one particular source.
     std::optional<QString> otherSourceName() const;
     QVariant otherSourceNameValue() const;
+    QAbstractItemModel* sourceList() { return &m_sourceList; }
 
     std::function<void(const QString& bundleID, const QString& value)> onSelectRule;
     std::function<void(bool isOn)> onToggleEnabled;
@@ -91,6 +97,7 @@ signals:
 
 private:
     MenuPopoverSnapshot m_snapshot;
+    KeyedListModel m_sourceList{MenuPopoverSource::staticMetaObject, "id"};
 };
 
 } // namespace orvane

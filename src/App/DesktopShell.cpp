@@ -1,0 +1,189 @@
+#include "App/DesktopShell.h"
+
+#include "App/AppDelegate.h"
+#include "App/PopoverPlacement.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QScreen>
+#include <QTimer>
+
+namespace orvane {
+
+namespace {
+
+// A QML window the delegate keeps: the settings window or a banner.
+class QmlWindow final : public ShellWindow {
+public:
+    using Show = std::function<void(QQuickWindow&)>;
+    QmlWindow(std::unique_ptr<QQuickWindow> window, Show show)
+        : m_window(std::move(window))
+        , m_show(std::move(show))
+    {
+    }
+    void show() override { m_show(*m_window); }
+    void close() override { m_window->close(); }
+
+private:
+    std::unique_ptr<QQuickWindow> m_window;
+    Show m_show;
+};
+
+void bringToFront(QQuickWindow& window)
+{
+    window.show();
+    window.raise();
+    window.requestActivate();
+}
+
+} // namespace
+
+SignalRelay::SignalRelay(QObject* sender, const char* signal, std::function<void()> run)
+    : QObject(sender)
+    , m_run(std::move(run))
+{
+    connect(sender, signal, this, SLOT(fire()));
+}
+
+void SignalRelay::fire()
+{
+    if (m_run)
+        m_run();
+}
+
+DesktopShell::DesktopShell(AppDelegate& delegate, Appearance& appearance, Options options)
+    : m_delegate(delegate)
+    , m_options(std::move(options))
+    , m_theme(std::make_unique<UITheme>(appearance))
+    , m_views(std::make_unique<views::ViewEngine>(*m_theme))
+{
+    // The panel's colours follow the scheme, and so does the icon on it.
+    connect(m_theme.get(), &UITheme::changed, this, [this] { refresh(); });
+}
+
+DesktopShell::~DesktopShell() = default;
+
+bool DesktopShell::darkPanel() const
+{
+    // GNOME's top bar is dark whatever the scheme; other panels follow it.
+    if (qEnvironmentVariable("XDG_CURRENT_DESKTOP").contains(QLatin1String("GNOME"), Qt::CaseInsensitive))
+        return true;
+    return m_theme->dark();
+}
+
+void DesktopShell::setupStatusItem()
+{
+    MenuController& menu = m_delegate.menuController();
+    menu.isPopoverShown = [this] { return popoverShown(); };
+    menu.presentPopover = [this] { presentPopover(); };
+    menu.closePopover = [this] { closePopover(); };
+    // Asked on a later turn: the quit button's own handler is still running.
+    menu.quit = [] { QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); }); };
+
+    if (!m_options.useTray || !StatusItem::trayAvailable()) {
+        m_delegate.logger().log(QStringLiteral("status item: none (no system tray); the settings window opens at "
+                                               "start"));
+        return;
+    }
+    m_statusItem = std::make_unique<StatusItem>();
+    m_statusItem->onClick = [this] { m_delegate.menuController().togglePopover(); };
+    m_delegate.logger().log(QStringLiteral("status item: %1").arg(StatusItem::protocol()));
+}
+
+void DesktopShell::refresh()
+{
+    if (m_statusItem)
+        m_statusItem->apply(m_delegate.menuController().statusAppearance(), darkPanel());
+}
+
+bool DesktopShell::popoverShown() const
+{
+    return m_popover && m_popover->isVisible();
+}
+
+void DesktopShell::presentPopover()
+{
+    MenuController& menu = m_delegate.menuController();
+    if (!m_popover) {
+        m_popover = m_views->createWindow(QStringLiteral("PopoverWindow"),
+                                          {{QStringLiteral("model"), QVariant::fromValue(menu.popoverModel())}});
+        if (!m_popover)
+            return;
+        // The window must not outlive the model it draws.
+        connect(menu.popoverModel(), &QObject::destroyed, this, [this] { m_popover.reset(); });
+        new SignalRelay(m_popover.get(), SIGNAL(dismissed()), [this] { m_delegate.menuController().popoverDidClose(); });
+    }
+    const QRect icon = m_statusItem ? m_statusItem->geometry() : QRect();
+    const QPoint pointer = QCursor::pos();
+    const QPoint anchor = icon.isValid() && !icon.isEmpty() ? icon.center() : pointer;
+    QScreen* screen = QGuiApplication::screenAt(anchor);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    // The height follows the content, which the model just changed.
+    m_popover->contentItem()->polish();
+    const QSize size(m_popover->width(), m_popover->height());
+    if (screen) {
+        m_popover->setScreen(screen);
+        m_popover->setPosition(popoverPosition(icon, pointer, size, screen->availableGeometry()));
+    }
+    bringToFront(*m_popover);
+}
+
+void DesktopShell::closePopover()
+{
+    if (m_popover)
+        m_popover->close();
+}
+
+std::unique_ptr<ShellWindow> DesktopShell::makeOnboardingWindow()
+{
+    m_delegate.logger().log(QStringLiteral("onboarding window not available in this build; it opens on a later "
+                                           "start"));
+    return nullptr;
+}
+
+std::unique_ptr<ShellWindow> DesktopShell::makeSettingsWindow()
+{
+    std::unique_ptr<QQuickWindow> window = m_views->createWindow(
+        QStringLiteral("SettingsWindow"),
+        {{QStringLiteral("model"), QVariant::fromValue(&m_delegate.settingsModel())},
+         {QStringLiteral("version"), m_options.version}});
+    if (!window)
+        return nullptr;
+    return std::make_unique<QmlWindow>(std::move(window), [](QQuickWindow& shown) {
+        // Centred the first time; where the user left it after that.
+        if (!shown.isVisible() && !shown.property("placed").toBool()) {
+            if (QScreen* screen = shown.screen()) {
+                const QRect area = screen->availableGeometry();
+                shown.setPosition(area.center() - QPoint(shown.width() / 2, shown.height() / 2));
+            }
+            shown.setProperty("placed", true);
+        }
+        bringToFront(shown);
+    });
+}
+
+std::unique_ptr<ShellWindow> DesktopShell::makeBanner(const QString& title, const QString& detail,
+                                                      std::function<void()> onDiagnostics)
+{
+    std::unique_ptr<QQuickWindow> window = m_views->createWindow(
+        QStringLiteral("BannerWindow"), {{QStringLiteral("bannerTitle"), title}, {QStringLiteral("detail"), detail}});
+    if (!window)
+        return nullptr;
+    m_banner = window.get();
+    new SignalRelay(window.get(), SIGNAL(diagnostics()), std::move(onDiagnostics));
+    return std::make_unique<QmlWindow>(std::move(window), [](QQuickWindow& shown) {
+        QScreen* screen = shown.screen() ? shown.screen() : QGuiApplication::primaryScreen();
+        if (screen) {
+            const QRect area = screen->availableGeometry();
+            shown.setPosition(area.right() + 1 - 16 - shown.width(), area.top() + 16);
+        }
+        // Shown without taking the focus from the user's application.
+        shown.setProperty("_q_showWithoutActivating", true);
+        shown.show();
+    });
+}
+
+} // namespace orvane

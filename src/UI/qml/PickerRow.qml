@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// A title and, to its right, a pop-up list of choices. `options` is a list of
+// {id, label}; choosing one reports its id.
+RowLayout {
+    id: row
+    property alias text: title.text
+    property var options: []
+    property string current
+    signal chosen(string id)
+    spacing: 12
+
+    Text {
+        id: title
+        font.pixelSize: 13
+        color: theme.primary
+        wrapMode: Text.Wrap
+        Layout.maximumWidth: 260
+    }
+    ComboBox {
+        id: picker
+        Layout.preferredWidth: 200
+        model: row.options
+        textRole: "label"
+        valueRole: "id"
+        currentIndex: indexOfValue(row.current)
+        Accessible.name: title.text
+        onActivated: function(index) {
+            const id = row.options[index].id
+            currentIndex = Qt.binding(function() { return indexOfValue(row.current) })
+            if (id !== row.current)
+                row.chosen(id)
+        }
+    }
+    Item { Layout.fillWidth: true }
+}

@@ -1,0 +1,66 @@
+#include "ViewEngine.h"
+
+#include "Symbols.h"
+#include "UI/Theme.h"
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Orvane_ViewsPlugin)
+
+namespace orvane::views {
+
+ViewEngine::ViewEngine(UITheme& theme)
+{
+    // Closest to KDE's and GNOME's own controls; must be set before the
+    // first control is made.
+    if (QQuickStyle::name().isEmpty())
+        QQuickStyle::setStyle(QStringLiteral("Fusion"));
+    m_engine = std::make_unique<QQmlEngine>();
+    // Qt 6.4 does not look into the resources by itself.
+    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    m_engine->addImageProvider(QStringLiteral("symbol"), new SymbolImageProvider);
+    m_engine->addImageProvider(QStringLiteral("appicon"), new AppIconProvider);
+    m_engine->rootContext()->setContextProperty(QStringLiteral("viewEngine"), this);
+    m_engine->rootContext()->setContextProperty(QStringLiteral("theme"), &theme);
+}
+
+ViewEngine::~ViewEngine() = default;
+
+std::unique_ptr<QQuickWindow> ViewEngine::createWindow(const QString& view, const QVariantMap& properties)
+{
+    QQmlComponent component(m_engine.get(),
+                            QUrl(QStringLiteral("qrc:/qt/qml/Orvane/Views/%1.qml").arg(view)));
+    if (component.isError()) {
+        qWarning().noquote() << component.errorString();
+        return nullptr;
+    }
+    std::unique_ptr<QObject> made(component.createWithInitialProperties(properties));
+    if (!made) {
+        qWarning().noquote() << component.errorString();
+        return nullptr;
+    }
+    auto* window = qobject_cast<QQuickWindow*>(made.get());
+    if (!window) {
+        qWarning().noquote() << view << "is not a window";
+        return nullptr;
+    }
+    made.release();
+    return std::unique_ptr<QQuickWindow>(window);
+}
+
+void ViewEngine::retranslate()
+{
+    m_engine->retranslate();
+}
+
+bool ViewEngine::hasIcon(const QString& icon) const
+{
+    return AppIconProvider::exists(icon);
+}
+
+} // namespace orvane::views
