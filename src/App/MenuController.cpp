@@ -73,7 +73,9 @@ MenuPopoverSnapshot MenuController::makePopoverSnapshot() const
     snapshot.bundleID = shown ? shown->bundleID.value_or(QStringLiteral("?")) : QStringLiteral("?");
     snapshot.appName = shown ? shown->localizedName.value_or(snapshot.bundleID) : QStringLiteral("?");
     snapshot.appIcon = shown && !shown->iconName.isEmpty() ? shown->iconName : QString::fromLatin1(kOwnBundleID);
-    snapshot.isIgnored = own && snapshot.bundleID == *own;
+    // Nothing in front, or nothing that names itself: there is no
+    // application to give a rule to, and a rule for "?" would be garbage.
+    snapshot.isIgnored = (own && snapshot.bundleID == *own) || !shown || !shown->bundleID;
     snapshot.isExperimental = !snapshot.isIgnored && TierBList(m_parts.presets).contains(snapshot.bundleID);
     if (!snapshot.isIgnored) {
         const auto rule = config.rules.constFind(snapshot.bundleID);

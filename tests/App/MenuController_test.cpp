@@ -109,11 +109,13 @@ TEST_F(Menu, TheSnapshotShowsTheApplicationTheUserCameFrom)
     EXPECT_EQ(s.ruleName, QString());
     EXPECT_EQ(s.appIcon, QStringLiteral("org.orvane.Orvane"));
 
+    // Nothing in front: nothing to give a rule to, so none can be set.
     sim.setFrontmost(std::nullopt);
     s = m.makePopoverSnapshot();
     EXPECT_EQ(s.bundleID, QStringLiteral("?"));
     EXPECT_EQ(s.appName, QStringLiteral("?"));
-    EXPECT_EQ(s.ruleName, qtTrId("menu.none"));
+    EXPECT_TRUE(s.isIgnored);
+    EXPECT_EQ(s.rawRule, std::nullopt);
 }
 
 // Choosing "no switch" removes the rule, and 0.1 s later the coordinator

@@ -29,6 +29,9 @@ AbstractButton {
         color: segment.selected ? "white" : theme.primary
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
+        // A long label in some language shrinks a little before it is cut.
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 9
         elide: Text.ElideRight
         maximumLineCount: 1
     }
