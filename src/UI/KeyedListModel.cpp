@@ -27,7 +27,7 @@ QString KeyedListModel::keyOf(const QVariant& row) const
 
 void KeyedListModel::updateRows(QList<QVariant> rows)
 {
-    const qsizetype before = m_rows.size();
+    const qsizetype countBefore = m_rows.size();
     QList<QString> keys;
     keys.reserve(rows.size());
     for (const QVariant& row : rows)
@@ -52,6 +52,7 @@ void KeyedListModel::updateRows(QList<QVariant> rows)
 
     // What is left is in the list already; walk the new order and move or
     // insert each row into its place.
+    const QSet<QString> before(m_keys.cbegin(), m_keys.cend());
     for (qsizetype i = 0; i < rows.size(); ++i) {
         if (i < m_keys.size() && m_keys[i] == keys[i]) {
             if (!(m_rows[i] == rows[i])) {
@@ -74,10 +75,18 @@ void KeyedListModel::updateRows(QList<QVariant> rows)
             }
             continue;
         }
-        beginInsertRows({}, static_cast<int>(i), static_cast<int>(i));
-        m_keys.insert(i, keys[i]);
-        m_rows.insert(i, rows[i]);
+        // New rows side by side arrive as one insertion: a list filled
+        // from nothing is one signal, not one per row.
+        qsizetype end = i + 1;
+        while (end < rows.size() && !before.contains(keys[end]))
+            ++end;
+        beginInsertRows({}, static_cast<int>(i), static_cast<int>(end - 1));
+        for (qsizetype k = i; k < end; ++k) {
+            m_keys.insert(k, keys[k]);
+            m_rows.insert(k, rows[k]);
+        }
         endInsertRows();
+        i = end - 1;
     }
     // Only rows of a key given twice can be left over.
     if (m_rows.size() > rows.size()) {
@@ -86,7 +95,7 @@ void KeyedListModel::updateRows(QList<QVariant> rows)
         m_keys.resize(rows.size());
         endRemoveRows();
     }
-    if (m_rows.size() != before)
+    if (m_rows.size() != countBefore)
         emit countChanged();
 }
 

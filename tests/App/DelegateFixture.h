@@ -107,7 +107,9 @@ struct Desk {
         options.build = build;
         options.configPath = QStringLiteral("/home/u/.config/Orvane/config.json");
         options.makeScanQueue = [] { return std::make_unique<InlineWorkQueue>(); };
-        options.makeShell = [this](AppDelegate&) {
+        options.makeShell = [this](AppDelegate& delegate) -> std::unique_ptr<Shell> {
+            if (makeShell)
+                return makeShell(delegate);
             auto made = std::make_unique<RecordingShell>(display);
             shell = made.get();
             return made;
@@ -157,6 +159,9 @@ struct Desk {
     std::optional<QString> build = QStringLiteral("7");
     std::unique_ptr<AppDelegate> delegate;
     RecordingShell* shell = nullptr;
+    // Another shell than the recording one (the desktop's, in the views'
+    // tests).
+    std::function<std::unique_ptr<Shell>(AppDelegate&)> makeShell;
     QStringList lines;
 };
 
