@@ -394,7 +394,7 @@ void AppDelegate::spotlightDidShow()
             m_didSwitchForSpotlight = true;
             m_ignoreLearningUntil = m_platform.clock.now().addMSecs(1000);
             m_logger->log(QStringLiteral("spotlight shown target=%1").arg(*target));
-            coordinator().handleActivation(kSpotlightBundleID, QStringLiteral("Spotlight"), own);
+            coordinator().handleActivation(kSpotlightBundleID, QStringLiteral("Launcher"), own);
             return;
         }
     }

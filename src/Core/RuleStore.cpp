@@ -209,6 +209,7 @@ void RuleStore::applyLoaded(AppConfig loaded, const QString& source, bool create
     indexConfig();
     applyPresetsIfNeeded(createBackup);
     normalizeLegacyRoles(createBackup);
+    carryOverLauncherOverlay(createBackup);
     if (m_config.schemaVersion <= 1) {
         const std::int64_t old = m_config.schemaVersion;
         m_config.schemaVersion = AppConfig::currentSchemaVersion;
@@ -256,6 +257,38 @@ void RuleStore::applyPresetsIfNeeded(bool createBackup)
     save(createBackup);
     m_logger.log(
         QStringLiteral("presets migrated v%1->v%2 added=%3").arg(old).arg(m_config.presetVersion).arg(added));
+}
+
+void RuleStore::carryOverLauncherOverlay(bool createBackup)
+{
+    const QString former = QString::fromLatin1(kFormerLauncherOverlayBundleID);
+    const QString overlay = QString::fromLatin1(kLauncherOverlayBundleID);
+    bool changed = false;
+    // What the person set under the new id wins over what the old one held.
+    auto move = [&](auto& map) {
+        const auto it = map.find(former);
+        if (it == map.end())
+            return;
+        if (!map.contains(overlay))
+            map.insert(overlay, it.value());
+        map.remove(former);
+        changed = true;
+    };
+    move(m_config.rules);
+    move(m_config.lastMode);
+    move(m_config.lastSources);
+    move(m_config.presetApplied);
+    if (m_config.excluded.contains(former)) {
+        m_config.excluded.removeAll(former);
+        if (!m_config.excluded.contains(overlay))
+            m_config.excluded.append(overlay);
+        changed = true;
+    }
+    if (!changed)
+        return;
+    indexConfig();
+    save(createBackup);
+    m_logger.log(QStringLiteral("launcher overlay settings carried over from %1 to %2").arg(former, overlay));
 }
 
 void RuleStore::normalizeLegacyRoles(bool createBackup)

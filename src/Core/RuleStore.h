@@ -77,6 +77,7 @@ private:
     void applyLoaded(AppConfig loaded, const QString& source, bool createBackup);
     void applyPresetsIfNeeded(bool createBackup);
     void normalizeLegacyRoles(bool createBackup);
+    void carryOverLauncherOverlay(bool createBackup);
     AppConfig makeDefault() const;
     bool isInstalled(const QString& bundleID) const;
     // True when the primary file now holds `config`.

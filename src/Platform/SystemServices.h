@@ -51,6 +51,9 @@ inline constexpr const char* kOwnBundleID = "org.orvane.Orvane";
 
 // The launcher overlay (KRunner, rofi and the like) is one application to the
 // rest of the program, whichever launcher the desktop runs, under this id.
-inline constexpr const char* kLauncherOverlayBundleID = "com.apple.Spotlight";
+inline constexpr const char* kLauncherOverlayBundleID = "org.orvane.LauncherOverlay";
+// The id earlier versions stored the launcher overlay's settings under; a
+// configuration that still has them is carried over on load.
+inline constexpr const char* kFormerLauncherOverlayBundleID = "com.apple.Spotlight";
 
 } // namespace orvane

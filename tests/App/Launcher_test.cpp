@@ -26,7 +26,7 @@ TEST_F(Launcher, ShowSwitchesToItsRuleAndHideRestoresTheApplicationBefore)
     showLauncher();
     at(2.1);
     EXPECT_EQ(lines, (QStringList{QStringLiteral("spotlight shown target=xkb:us"),
-                                  QStringLiteral("switch Spotlight [com.apple.Spotlight] ibus:libpinyin -> xkb:us "
+                                  QStringLiteral("switch Launcher [org.orvane.LauncherOverlay] ibus:libpinyin -> xkb:us "
                                                  "status=0 readback=xkb:us ok=true"),
                                   QStringLiteral("sourceChanged -> xkb:us")}));
     EXPECT_TRUE(delegate->spotlightIsVisible());

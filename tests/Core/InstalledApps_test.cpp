@@ -47,7 +47,7 @@ TEST(InstalledApps, ScanMergesSortsAndKeepsTheFirstOfEachID)
         entry("org.example.Tool", std::nullopt, "/usr/apps/org.example.Tool.desktop"),
         entry("org.c", QStringLiteral(""), "/usr/apps/org.c.desktop"),
     };
-    desktop.overlay = entry("com.apple.Spotlight", QStringLiteral("KRunner"), "/usr/apps/org.kde.krunner.desktop");
+    desktop.overlay = entry("org.orvane.LauncherOverlay", QStringLiteral("KRunner"), "/usr/apps/org.kde.krunner.desktop");
     // Preset applications that the listing left out but a lookup finds.
     desktop.locations = {{QStringLiteral("hidden.preset"), QStringLiteral("/opt/hidden.desktop")},
                          {QStringLiteral("org.a"), QStringLiteral("/opt/other-a.desktop")},
@@ -64,7 +64,7 @@ TEST(InstalledApps, ScanMergesSortsAndKeepsTheFirstOfEachID)
         {QStringLiteral("hidden.preset"), QStringLiteral("Alpha")},
         {QStringLiteral("org.a"), QStringLiteral("Beta 9")},
         {QStringLiteral("org.b"), QStringLiteral("beta 10")},
-        {QStringLiteral("com.apple.Spotlight"), QStringLiteral("KRunner")},
+        {QStringLiteral("org.orvane.LauncherOverlay"), QStringLiteral("KRunner")},
         {QStringLiteral("org.c"), QStringLiteral("org.c")},
         {QStringLiteral("org.example.Tool"), QStringLiteral("org.example.Tool")},
     };
@@ -78,11 +78,11 @@ TEST(InstalledApps, ScanMergesSortsAndKeepsTheFirstOfEachID)
 TEST(InstalledApps, OverlayComesOnceEvenWhenTheListingHasIt)
 {
     FakeApplications desktop;
-    desktop.scanned = {entry("com.apple.Spotlight", QStringLiteral("Listed"), "/a.desktop")};
-    desktop.overlay = entry("com.apple.Spotlight", QStringLiteral("Overlay"), "/b.desktop");
+    desktop.scanned = {entry("org.orvane.LauncherOverlay", QStringLiteral("Listed"), "/a.desktop")};
+    desktop.overlay = entry("org.orvane.LauncherOverlay", QStringLiteral("Overlay"), "/b.desktop");
     const AppPresets presets;
     EXPECT_EQ(InstalledApps(desktop, presets).scan(),
-              (QList<InstalledApp>{{QStringLiteral("com.apple.Spotlight"), QStringLiteral("Listed")}}));
+              (QList<InstalledApp>{{QStringLiteral("org.orvane.LauncherOverlay"), QStringLiteral("Listed")}}));
     FakeApplications empty;
     EXPECT_EQ(InstalledApps(empty, presets).scan(), QList<InstalledApp>());
 }

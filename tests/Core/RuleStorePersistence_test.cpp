@@ -322,6 +322,8 @@ TEST(RuleStoreFiles, AnUnwritablePrimaryNeverReplacesTheGoodBackup)
 TEST(RuleStoreFiles, Migrations)
 {
     const QString QQ = QStringLiteral("qq");
+    const QString FORMER_OVERLAY = QString::fromLatin1(kFormerLauncherOverlayBundleID);
+    const QString OVERLAY = QString::fromLatin1(kLauncherOverlayBundleID);
     struct Case {
         const char* what;
         std::function<void(AppConfig&)> stored; // applied to settled()
@@ -418,6 +420,34 @@ TEST(RuleStoreFiles, Migrations)
              // The global default is left as it was.
          },
          {QStringLiteral("config loaded from primary rules=2")}},
+        {"the launcher overlay's settings move from the id earlier versions used",
+         [&](AppConfig& c) {
+             c.rules.insert(FORMER_OVERLAY, roles::english);
+             c.lastMode.insert(FORMER_OVERLAY, true);
+             c.lastSources.insert(FORMER_OVERLAY, US);
+             c.excluded = {QStringLiteral("x"), FORMER_OVERLAY};
+         },
+         {},
+         [&](AppConfig& c) {
+             c.rules.remove(FORMER_OVERLAY);
+             c.rules.insert(OVERLAY, roles::english);
+             c.lastMode = {{OVERLAY, true}};
+             c.lastSources = {{OVERLAY, US}};
+             c.excluded = {QStringLiteral("x"), OVERLAY};
+         },
+         {QStringLiteral("launcher overlay settings carried over from com.apple.Spotlight to "
+                         "org.orvane.LauncherOverlay"),
+          QStringLiteral("config loaded from primary rules=2")}},
+        {"a rule already under the new id wins over the old one",
+         [&](AppConfig& c) {
+             c.rules.insert(FORMER_OVERLAY, roles::english);
+             c.rules.insert(OVERLAY, roles::native);
+         },
+         {},
+         [&](AppConfig& c) { c.rules.remove(FORMER_OVERLAY); },
+         {QStringLiteral("launcher overlay settings carried over from com.apple.Spotlight to "
+                         "org.orvane.LauncherOverlay"),
+          QStringLiteral("config loaded from primary rules=2")}},
     };
     for (const Case& c : cases) {
         StoreMachine m;
