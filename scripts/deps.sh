@@ -4,7 +4,17 @@ ORVANE_BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+  qt6-declarative-dev qt6-declarative-dev-tools qt6-svg-dev
   libplist-dev libglib2.0-dev libxkbcommon-dev xkb-data
+)
+# What the tray application needs at run time: the QML modules it loads,
+# SVG for its symbols, the X11 platform plugin, and the fonts for Chinese,
+# Japanese and Korean.
+ORVANE_RUNTIME_PACKAGES=(
+  qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
+  qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
+  qml6-module-qtquick-layouts qml6-module-qtquick-window
+  libqt6svg6 qt6-qpa-plugins fonts-noto-cjk
 )
 ORVANE_TEST_PACKAGES=(
   libgtest-dev libgmock-dev googletest
@@ -28,6 +38,15 @@ ORVANE_X11_PACKAGES=(
 # A private X desktop for scripts/run and the end-to-end tests.
 ORVANE_DESKTOP_PACKAGES=(
   xvfb openbox x11-xkb-utils x11-utils
+)
+# The tray application end to end: tray hosts of both protocols, the
+# settings portal for the colour scheme, the accessibility bus and its
+# Python bindings, clicks, and pictures of windows.
+ORVANE_TRAY_TEST_PACKAGES=(
+  trayer haskell-gtk-sni-tray-utils
+  xdg-desktop-portal xdg-desktop-portal-gtk gsettings-desktop-schemas
+  dconf-service dconf-gsettings-backend libglib2.0-bin
+  at-spi2-core python3-pyatspi xdotool imagemagick
 )
 # Peers measured by bench/x11-switch-latency; kbdd needs a session bus.
 ORVANE_BENCH_PACKAGES=(
@@ -56,5 +75,5 @@ orvane_ensure_packages() {
     export ORVANE_APT_UPDATED=1
   fi
   # shellcheck disable=SC2086
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }

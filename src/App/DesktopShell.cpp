@@ -9,6 +9,11 @@
 #include <QQuickItem>
 #include <QScreen>
 #include <QTimer>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstring>
 
 namespace orvane {
 
@@ -30,6 +35,32 @@ private:
     std::unique_ptr<QQuickWindow> m_window;
     Show m_show;
 };
+
+// Names a window of ours as Orvane's on X11 (the desktop file it belongs
+// to), so that the desktop and Orvane itself see Orvane in front and never
+// a nameless "orvane" window to switch for.
+void nameAsOrvane(QWindow& window)
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    xcb_connection_t* connection = x11->connection();
+    auto atom = [connection](const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t found = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+        std::free(reply);
+        return found;
+    };
+    const xcb_atom_t property = atom("_KDE_NET_WM_DESKTOP_FILE");
+    const xcb_atom_t utf8 = atom("UTF8_STRING");
+    if (property == XCB_ATOM_NONE || utf8 == XCB_ATOM_NONE)
+        return;
+    const char* id = kOwnBundleID;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()), property, utf8,
+                        8, static_cast<std::uint32_t>(std::strlen(id)), id);
+    xcb_flush(connection);
+}
 
 void bringToFront(QQuickWindow& window)
 {
@@ -111,6 +142,7 @@ void DesktopShell::presentPopover()
                                           {{QStringLiteral("model"), QVariant::fromValue(menu.popoverModel())}});
         if (!m_popover)
             return;
+        nameAsOrvane(*m_popover);
         // The window must not outlive the model it draws.
         connect(menu.popoverModel(), &QObject::destroyed, this, [this] { m_popover.reset(); });
         new SignalRelay(m_popover.get(), SIGNAL(dismissed()), [this] { m_delegate.menuController().popoverDidClose(); });
@@ -152,6 +184,7 @@ std::unique_ptr<ShellWindow> DesktopShell::makeSettingsWindow()
          {QStringLiteral("version"), m_options.version}});
     if (!window)
         return nullptr;
+    nameAsOrvane(*window);
     return std::make_unique<QmlWindow>(std::move(window), [](QQuickWindow& shown) {
         // Centred the first time; where the user left it after that.
         if (!shown.isVisible() && !shown.property("placed").toBool()) {
@@ -173,6 +206,7 @@ std::unique_ptr<ShellWindow> DesktopShell::makeBanner(const QString& title, cons
     if (!window)
         return nullptr;
     m_banner = window.get();
+    nameAsOrvane(*window);
     new SignalRelay(window.get(), SIGNAL(diagnostics()), std::move(onDiagnostics));
     return std::make_unique<QmlWindow>(std::move(window), [](QQuickWindow& shown) {
         QScreen* screen = shown.screen() ? shown.screen() : QGuiApplication::primaryScreen();

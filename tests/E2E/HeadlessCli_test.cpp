@@ -54,17 +54,19 @@ TEST_F(HeadlessCli, RefusesToRunWhereItCannot)
         QByteArray display;
         QStringList args;
         QString message;
+        int status; // 2 for a command line that is wrong in itself
     };
     const Case cases[] = {
-        {"no display", {}, {QStringLiteral("--headless")}, QStringLiteral("DISPLAY is not set")},
+        {"no display", {}, {QStringLiteral("--headless")}, QStringLiteral("DISPLAY is not set"), 1},
         {"no EWMH window manager", bare.display(), {QStringLiteral("--headless")},
-         QStringLiteral("has no EWMH window manager")},
+         QStringLiteral("has no EWMH window manager"), 1},
         {"unknown platform", bare.display(),
-         {QStringLiteral("--headless"), QStringLiteral("--platform"), QStringLiteral("wayland")},
-         QStringLiteral("unknown platform \"wayland\"")},
+         {QStringLiteral("--headless"), QStringLiteral("--platform"), QStringLiteral("mac")},
+         QStringLiteral("unknown platform \"mac\""), 2},
         {"unknown input backend", bare.display(),
          {QStringLiteral("--headless"), QStringLiteral("--input"), QStringLiteral("m17n")},
-         QStringLiteral("unknown input backend \"m17n\"")},
+         QStringLiteral("unknown input backend \"m17n\""), 2},
+        {"a misspelt option", bare.display(), {QStringLiteral("--headles")}, QStringLiteral("headles"), 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -72,7 +74,7 @@ TEST_F(HeadlessCli, RefusesToRunWhereItCannot)
         ASSERT_NO_FATAL_FAILURE(start(process, c.display, c.args));
         ASSERT_TRUE(process.waitForFinished(10000));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(process.exitCode(), 1);
+        EXPECT_EQ(process.exitCode(), c.status);
         const QString err = QString::fromLocal8Bit(process.readAllStandardError());
         EXPECT_TRUE(err.contains(c.message)) << qPrintable(err);
     }

@@ -147,6 +147,13 @@ int draw(const QString& folder, bool dark)
 
 int main(int argc, char** argv)
 {
+    // The offscreen platform says what it cannot do (raise a window, ...)
+    // at every window; none of it matters for a picture.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (message.startsWith(QLatin1String("This plugin does not support")))
+            return;
+        std::fputs(qPrintable(qFormatLogMessage(type, context, message) + QLatin1Char('\n')), stderr);
+    });
     QApplication app(argc, argv);
     texts::install();
     if (argc < 2) {

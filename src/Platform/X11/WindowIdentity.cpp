@@ -1,9 +1,5 @@
 #include "Platform/X11/WindowIdentity.h"
 
-#include "Platform/SystemServices.h"
-
-#include <unistd.h>
-
 namespace orvane::x11 {
 
 namespace {
@@ -115,12 +111,7 @@ RunningApp resolveApplication(const WindowFacts& facts, DesktopEntries& entries)
     app.pid = facts.pid;
     app.activationPolicy = facts.normal && !facts.skipTaskbar ? ActivationPolicy::Regular : ActivationPolicy::Accessory;
     std::optional<DesktopEntry> entry;
-    if (facts.pid > 0 && facts.pid == static_cast<std::int32_t>(::getpid())) {
-        // Orvane's own windows (its settings, its status menu) are Orvane,
-        // whether or not a desktop entry claims them.
-        app.bundleID = QString::fromLatin1(kOwnBundleID);
-        app.localizedName = QStringLiteral("Orvane");
-    } else if (facts.gtkApplicationID) {
+    if (facts.gtkApplicationID) {
         app.bundleID = facts.gtkApplicationID;
     } else if (facts.kdeDesktopFile) {
         app.bundleID = facts.kdeDesktopFile;
