@@ -119,7 +119,10 @@ void DesktopShell::setupStatusItem()
         return;
     }
     m_statusItem = std::make_unique<StatusItem>();
-    m_statusItem->onClick = [this] { m_delegate.menuController().togglePopover(); };
+    m_statusItem->onClick = [this] {
+        m_clicked.start();
+        m_delegate.menuController().togglePopover();
+    };
     m_delegate.logger().log(QStringLiteral("status item: %1").arg(StatusItem::protocol()));
 }
 
@@ -161,6 +164,17 @@ void DesktopShell::presentPopover()
         m_popover->setPosition(popoverPosition(icon, pointer, size, screen->availableGeometry()));
     }
     bringToFront(*m_popover);
+    if (m_timing && m_clicked.isValid()) {
+        // For the benchmarks: from the click's arrival to the first frame
+        // of the menu on screen.
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(m_popover.get(), &QQuickWindow::frameSwapped, this, [this, once] {
+            disconnect(*once);
+            m_delegate.logger().log(
+                QStringLiteral("timing: popover drawn %1 ms after the click").arg(m_clicked.nsecsElapsed() / 1e6, 0, 'f', 1));
+            m_clicked.invalidate();
+        });
+    }
 }
 
 void DesktopShell::closePopover()

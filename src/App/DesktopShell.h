@@ -6,6 +6,7 @@
 #include "UI/Theme.h"
 #include "UI/qml/ViewEngine.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QQuickWindow>
@@ -75,6 +76,9 @@ private:
     std::unique_ptr<StatusItem> m_statusItem;
     std::unique_ptr<QQuickWindow> m_popover;
     QPointer<QQuickWindow> m_banner;
+    // ORVANE_TIMING set: how long the menu takes to appear is logged.
+    const bool m_timing = qEnvironmentVariableIsSet("ORVANE_TIMING");
+    QElapsedTimer m_clicked;
 };
 
 } // namespace orvane

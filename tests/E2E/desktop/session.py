@@ -22,7 +22,7 @@ import time
 
 SOURCE_DIR = os.environ["ORVANE_SOURCE_DIR"]
 ORVANE = os.environ["ORVANE_BINARY"]
-TESTWIN = os.environ["ORVANE_TESTWIN"]
+TESTWIN = os.environ.get("ORVANE_TESTWIN", "")
 
 # Only these may be started by the private bus: the document portal would
 # leave a FUSE mount behind.
