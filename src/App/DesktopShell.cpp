@@ -69,6 +69,19 @@ void bringToFront(QQuickWindow& window)
     window.requestActivate();
 }
 
+// Centred the first time; where the person left it after that.
+void showCentredOnce(QQuickWindow& shown)
+{
+    if (!shown.isVisible() && !shown.property("placed").toBool()) {
+        if (QScreen* screen = shown.screen()) {
+            const QRect area = screen->availableGeometry();
+            shown.setPosition(area.center() - QPoint(shown.width() / 2, shown.height() / 2));
+        }
+        shown.setProperty("placed", true);
+    }
+    bringToFront(shown);
+}
+
 } // namespace
 
 SignalRelay::SignalRelay(QObject* sender, const char* signal, std::function<void()> run)
@@ -185,9 +198,16 @@ void DesktopShell::closePopover()
 
 std::unique_ptr<ShellWindow> DesktopShell::makeOnboardingWindow()
 {
-    m_delegate.logger().log(QStringLiteral("onboarding window not available in this build; it opens on a later "
-                                           "start"));
-    return nullptr;
+    OnboardingModel* model = m_delegate.onboardingModel();
+    if (!model)
+        return nullptr;
+    std::unique_ptr<QQuickWindow> window = m_views->createWindow(
+        QStringLiteral("OnboardingWindow"), {{QStringLiteral("model"), QVariant::fromValue(model)}});
+    if (!window)
+        return nullptr;
+    nameAsOrvane(*window);
+    new SignalRelay(window.get(), SIGNAL(finished()), [this] { m_delegate.onboardingDidFinish(); });
+    return std::make_unique<QmlWindow>(std::move(window), showCentredOnce);
 }
 
 std::unique_ptr<ShellWindow> DesktopShell::makeSettingsWindow()
@@ -199,17 +219,7 @@ std::unique_ptr<ShellWindow> DesktopShell::makeSettingsWindow()
     if (!window)
         return nullptr;
     nameAsOrvane(*window);
-    return std::make_unique<QmlWindow>(std::move(window), [](QQuickWindow& shown) {
-        // Centred the first time; where the user left it after that.
-        if (!shown.isVisible() && !shown.property("placed").toBool()) {
-            if (QScreen* screen = shown.screen()) {
-                const QRect area = screen->availableGeometry();
-                shown.setPosition(area.center() - QPoint(shown.width() / 2, shown.height() / 2));
-            }
-            shown.setProperty("placed", true);
-        }
-        bringToFront(shown);
-    });
+    return std::make_unique<QmlWindow>(std::move(window), showCentredOnce);
 }
 
 std::unique_ptr<ShellWindow> DesktopShell::makeBanner(const QString& title, const QString& detail,

@@ -12,9 +12,11 @@ const QStringList& OnboardingModel::preferredTestApps()
 {
     static const QStringList ids{
         QStringLiteral("com.apple.TextEdit"), QStringLiteral("com.apple.Safari"),
-        // The desktops' own text editors, by desktop id.
+        // The text editors Debian ships, by desktop id: the desktops' own,
+        // then the rest.
         QStringLiteral("org.gnome.TextEditor"), QStringLiteral("org.gnome.gedit"), QStringLiteral("org.kde.kwrite"),
-        QStringLiteral("org.kde.kate"), QStringLiteral("org.xfce.mousepad"),
+        QStringLiteral("org.kde.kate"), QStringLiteral("org.xfce.mousepad"), QStringLiteral("org.x.editor"),
+        QStringLiteral("pluma"), QStringLiteral("featherpad"), QStringLiteral("geany"),
     };
     return ids;
 }
@@ -94,6 +96,17 @@ std::optional<OnboardingModel::RuleOption> OnboardingModel::testTarget() const
     if (withTarget.isEmpty())
         return std::nullopt;
     return withTarget.first();
+}
+
+QString OnboardingModel::testAppName() const
+{
+    if (const std::optional<RuleOption> target = testTarget())
+        return target->appName;
+    for (const QString& id : preferredTestApps()) {
+        if (m_names.isInstalled(id))
+            return m_names.displayName(id);
+    }
+    return m_names.displayName(preferredTestApps().first());
 }
 
 QVariant OnboardingModel::testTargetValue() const
@@ -183,6 +196,7 @@ void OnboardingModel::rebuildOptions(const QList<RuleOption>& preserving)
     });
     if (options != m_ruleOptions) {
         m_ruleOptions = std::move(options);
+        m_ruleOptionList.update(m_ruleOptions);
         emit ruleOptionsChanged();
     }
 }
@@ -246,6 +260,7 @@ void OnboardingModel::setTarget(const QString& bundleID, const QString& target)
             continue;
         if (option.target != target) {
             option.target = target;
+            m_ruleOptionList.update(m_ruleOptions);
             emit ruleOptionsChanged();
         }
         return;

@@ -6,6 +6,9 @@
 #include "Core/RuleStore.h"
 #include "Platform/Platform.h"
 
+#include "UI/KeyedListModel.h"
+
+#include <QAbstractItemModel>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -76,6 +79,11 @@ class OnboardingModel final : public QObject {
     Q_PROPERTY(bool englishIsDetected READ englishIsDetected NOTIFY sourcesStateChanged)
     Q_PROPERTY(int enabledRuleCount READ enabledRuleCount NOTIFY ruleOptionsChanged)
     Q_PROPERTY(QVariant testTarget READ testTargetValue NOTIFY ruleOptionsChanged)
+    // The proposals as a list model: an edit keeps the list's scroll position.
+    Q_PROPERTY(QAbstractItemModel* ruleOptionList READ ruleOptionList CONSTANT)
+    // Whom the test switch will try: the test target's name, else the first
+    // text editor of the platform's list.
+    Q_PROPERTY(QString testAppName READ testAppName NOTIFY ruleOptionsChanged)
 public:
     using RuleOption = OnboardingRuleOption;
     using SourceOption = OnboardingSourceOption;
@@ -115,6 +123,8 @@ public:
     int enabledRuleCount() const;
     std::optional<RuleOption> testTarget() const;
     QVariant testTargetValue() const;
+    QAbstractItemModel* ruleOptionList() { return &m_ruleOptionList; }
+    QString testAppName() const;
 
     // Set by the application delegate: runs the test switch for a bundle id
     // and calls the completion exactly once, from any thread.
@@ -162,6 +172,7 @@ private:
     QString m_nativeID;
     QString m_englishID;
     QList<RuleOption> m_ruleOptions;
+    KeyedListModel m_ruleOptionList{RuleOption::staticMetaObject, "bundleID"};
     QList<SourceOption> m_sources;
     bool m_hasNativeIME = false;
     bool m_isTesting = false;

@@ -73,13 +73,14 @@ struct UIFixture : ::testing::Test {
         return *store;
     }
 
-    // Every property a view binds to must tell it when to redraw.
+    // Every property a view binds to must tell it when to redraw (or never
+    // change).
     static void expectEveryPropertyNotifies(const QObject& object)
     {
         const QMetaObject* meta = object.metaObject();
         for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
             const QMetaProperty property = meta->property(i);
-            EXPECT_TRUE(property.hasNotifySignal()) << property.name();
+            EXPECT_TRUE(property.hasNotifySignal() || property.isConstant()) << property.name();
             EXPECT_TRUE(property.isReadable()) << property.name();
         }
     }

@@ -53,6 +53,15 @@ bool grab(QQuickWindow* window, const QString& path)
     return save(window->grabWindow(), path);
 }
 
+QQuickWindow* windowNamed(const QString& name)
+{
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window->objectName() == name && window->isVisible())
+            return qobject_cast<QQuickWindow*>(window);
+    }
+    return nullptr;
+}
+
 // The three states of the status icon on a panel of either colour, large
 // enough to look at.
 QImage iconStrip(bool dark)
@@ -83,6 +92,8 @@ int draw(const QString& folder, bool dark)
     sim.addRunningApp({QString::fromLatin1(kOwnBundleID), QStringLiteral("Orvane"), 100, {}, {}});
     sim.addRunningApp({CHAT, QStringLiteral("Chat"), 102, {}, {}});
     sim.addRunningApp({TERMINAL, QStringLiteral("Terminal"), 103, {}, {}});
+    for (const char* id : {"org.gnome.Terminal", "org.telegram.desktop", "wechat", "org.kde.kate", "thunderbird"})
+        sim.addInstalledApp(QString::fromLatin1(id), QString::fromLatin1(id), QStringLiteral("/usr/share/applications/%1.desktop").arg(QString::fromLatin1(id)));
     sim.installTextServices();
 
     AppConfig initial;
@@ -130,16 +141,16 @@ int draw(const QString& folder, bool dark)
 
     delegate.showSettings();
     settle();
-    QQuickWindow* settings = nullptr;
-    for (QWindow* window : QGuiApplication::topLevelWindows()) {
-        if (window->objectName() == QLatin1String("settings"))
-            settings = qobject_cast<QQuickWindow*>(window);
-    }
+    QQuickWindow* settings = windowNamed(QStringLiteral("settings"));
     for (const char* page : {"general", "inputsRules", "advanced", "about"}) {
         if (settings)
             settings->setProperty("page", QString::fromLatin1(page));
         failures += !grab(settings, file(QStringLiteral("settings-%1").arg(QString::fromLatin1(page))));
     }
+
+    delegate.showOnboarding();
+    settle();
+    failures += !grab(windowNamed(QStringLiteral("onboarding")), file(QStringLiteral("onboarding")));
     return failures;
 }
 

@@ -63,23 +63,19 @@ Window {
             Layout.fillWidth: true
             spacing: 8
             Item { Layout.fillWidth: true }
-            Button {
+            PushButton {
                 objectName: "diagnosticsButton"
                 text: qsTrId("banner.diagnostics")
                 font.pixelSize: 12
-                Accessible.name: text
-                Accessible.onPressAction: clicked()
                 onClicked: {
                     banner.close()
                     banner.diagnostics()
                 }
             }
-            Button {
+            PushButton {
                 objectName: "closeButton"
                 text: qsTrId("banner.close")
                 font.pixelSize: 12
-                Accessible.name: text
-                Accessible.onPressAction: clicked()
                 onClicked: banner.close()
             }
         }
