@@ -101,13 +101,21 @@ DesktopShell::DesktopShell(AppDelegate& delegate, Appearance& appearance, Option
     : m_delegate(delegate)
     , m_options(std::move(options))
     , m_theme(std::make_unique<UITheme>(appearance))
-    , m_views(std::make_unique<views::ViewEngine>(*m_theme))
 {
     // The panel's colours follow the scheme, and so does the icon on it.
     connect(m_theme.get(), &UITheme::changed, this, [this] { refresh(); });
 }
 
 DesktopShell::~DesktopShell() = default;
+
+views::ViewEngine& DesktopShell::views()
+{
+    // Made with the first window: a session that never opens one keeps the
+    // QML engine's memory.
+    if (!m_views)
+        m_views = std::make_unique<views::ViewEngine>(*m_theme);
+    return *m_views;
+}
 
 bool DesktopShell::darkPanel() const
 {
@@ -154,7 +162,7 @@ void DesktopShell::presentPopover()
 {
     MenuController& menu = m_delegate.menuController();
     if (!m_popover) {
-        m_popover = m_views->createWindow(QStringLiteral("PopoverWindow"),
+        m_popover = views().createWindow(QStringLiteral("PopoverWindow"),
                                           {{QStringLiteral("model"), QVariant::fromValue(menu.popoverModel())}});
         if (!m_popover)
             return;
@@ -201,7 +209,7 @@ std::unique_ptr<ShellWindow> DesktopShell::makeOnboardingWindow()
     OnboardingModel* model = m_delegate.onboardingModel();
     if (!model)
         return nullptr;
-    std::unique_ptr<QQuickWindow> window = m_views->createWindow(
+    std::unique_ptr<QQuickWindow> window = views().createWindow(
         QStringLiteral("OnboardingWindow"), {{QStringLiteral("model"), QVariant::fromValue(model)}});
     if (!window)
         return nullptr;
@@ -212,7 +220,7 @@ std::unique_ptr<ShellWindow> DesktopShell::makeOnboardingWindow()
 
 std::unique_ptr<ShellWindow> DesktopShell::makeSettingsWindow()
 {
-    std::unique_ptr<QQuickWindow> window = m_views->createWindow(
+    std::unique_ptr<QQuickWindow> window = views().createWindow(
         QStringLiteral("SettingsWindow"),
         {{QStringLiteral("model"), QVariant::fromValue(&m_delegate.settingsModel())},
          {QStringLiteral("version"), m_options.version}});
@@ -225,7 +233,7 @@ std::unique_ptr<ShellWindow> DesktopShell::makeSettingsWindow()
 std::unique_ptr<ShellWindow> DesktopShell::makeBanner(const QString& title, const QString& detail,
                                                       std::function<void()> onDiagnostics)
 {
-    std::unique_ptr<QQuickWindow> window = m_views->createWindow(
+    std::unique_ptr<QQuickWindow> window = views().createWindow(
         QStringLiteral("BannerWindow"), {{QStringLiteral("bannerTitle"), title}, {QStringLiteral("detail"), detail}});
     if (!window)
         return nullptr;

@@ -56,7 +56,7 @@ public:
                                             std::function<void()> onDiagnostics) override;
 
     UITheme& theme() { return *m_theme; }
-    views::ViewEngine& views() { return *m_views; }
+    views::ViewEngine& views();
     StatusItem* statusItem() const { return m_statusItem.get(); }
     // Null until the status menu first opens.
     QQuickWindow* popover() const { return m_popover.get(); }

@@ -20,6 +20,12 @@ ViewEngine::ViewEngine(UITheme& theme)
     // first control is made.
     if (QQuickStyle::name().isEmpty())
         QQuickStyle::setStyle(QStringLiteral("Fusion"));
+    // A few rectangles, symbols and texts: the software renderer draws them
+    // without an OpenGL context, which on a desktop without a GPU driver
+    // costs a hundred megabytes and most of a second at the first window.
+    // QT_QUICK_BACKEND still chooses otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     m_engine = std::make_unique<QQmlEngine>();
     // Qt 6.4 does not look into the resources by itself.
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
