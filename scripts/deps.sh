@@ -41,12 +41,14 @@ ORVANE_DESKTOP_PACKAGES=(
 )
 # The tray application end to end: tray hosts of both protocols, the
 # settings portal for the colour scheme, the accessibility bus and its
-# Python bindings, clicks, and pictures of windows.
+# Python bindings, clicks, pictures of windows, and a real text editor
+# that the onboarding's test switch opens.
 ORVANE_TRAY_TEST_PACKAGES=(
   trayer haskell-gtk-sni-tray-utils
   xdg-desktop-portal xdg-desktop-portal-gtk gsettings-desktop-schemas
   dconf-service dconf-gsettings-backend libglib2.0-bin
   at-spi2-core python3-pyatspi xdotool imagemagick
+  geany
 )
 # Peers measured by bench/x11-switch-latency; kbdd needs a session bus.
 ORVANE_BENCH_PACKAGES=(

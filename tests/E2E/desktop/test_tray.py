@@ -133,6 +133,34 @@ class Tray(unittest.TestCase):
         a11y.find("heading", "No system tray")
         self.assertIn("status item: none (no system tray)", session.output(orvane))
 
+    def test_first_start_onboarding_tries_a_real_editor_and_starts(self):
+        session = self.start(tray="sni", config=None)
+        orvane = session.orvane()
+        a11y = Accessibility()
+        window = a11y.find("frame", "Welcome to Orvane")
+        a11y.find("list item", "Geany, English: English (US)", root=window)
+
+        def stop_editor():
+            for wid in session.x("xdotool", "search", "--class", "geany", check=False).split():
+                pid = session.x("xdotool", "getwindowpid", wid, check=False).strip()
+                if pid.isdigit():
+                    os.kill(int(pid), 15)
+        self.addCleanup(stop_editor)
+
+        # The layout a person would be in before the test: not the rule's.
+        session.lock_group(1)
+        a11y.press(a11y.find("push button", "Try It", root=window))
+        a11y.find("label", "It works: Geany got its input source.", root=window, timeout=30)
+        self.assertEqual(session.xkb_group(), 0)
+        self.assertTrue(session.x("xdotool", "search", "--onlyvisible", "--class", "geany", check=False).strip(),
+                        "the test opened the editor")
+        self.assertIn("onboarding test ok [geany] current=xkb:us expected=xkb:us", session.output(orvane))
+
+        a11y.press(a11y.find("push button", "Start", root=window))
+        wait_for("onboarding done in config.json", lambda: session.read_config().get("onboardingDone") is True)
+        self.assertEqual(session.read_config()["rules"].get("geany"), "english")
+        a11y.gone("frame", "Welcome to Orvane")
+
 
 if __name__ == "__main__":
     unittest.main()
