@@ -3,7 +3,6 @@
 #include "Platform/InputFramework/DBusCalls.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDir>
 #include <QLocalServer>
