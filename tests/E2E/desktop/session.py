@@ -71,6 +71,17 @@ class Session:
         self.tray = tray
         self.procs = []
         self.groups = []
+        self.state = None
+        self.dir = None
+        self.orvane_proc = None
+        try:
+            self._start(layouts, tray, config, language)
+        except BaseException:
+            # What did start must not outlive a session that failed to.
+            self.close()
+            raise
+
+    def _start(self, layouts, tray, config, language):
         self.dir = tempfile.mkdtemp(prefix="orvane-e2e-")
         self.home = os.path.join(self.dir, "home")
         self.config_home = os.path.join(self.home, ".config")
@@ -113,7 +124,6 @@ class Session:
                               "--height", "28", "--SetDockType", "true", "--transparent", "false",
                               "--tint", "0x303036"])
             wait_for("the XEmbed tray", lambda: self.tray_manager_present())
-        self.orvane_proc = None
 
     # --- processes -------------------------------------------------------------
 
@@ -189,8 +199,10 @@ class Session:
             except subprocess.TimeoutExpired:
                 os.killpg(group.pid, signal.SIGKILL)
                 group.wait()
-        subprocess.run([os.path.join(SOURCE_DIR, "scripts/virtual-desktop"), "stop", self.state], timeout=30)
-        shutil.rmtree(self.dir, ignore_errors=True)
+        if self.state and os.path.exists(self.state):
+            subprocess.run([os.path.join(SOURCE_DIR, "scripts/virtual-desktop"), "stop", self.state], timeout=30)
+        if self.dir:
+            shutil.rmtree(self.dir, ignore_errors=True)
 
     # --- the X display ---------------------------------------------------------
 
