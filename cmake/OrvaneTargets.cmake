@@ -27,3 +27,24 @@ function(orvane_test_folder target folder)
   # it is set (RUN_SERIAL for tests that start servers of their own).
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ${ORVANE_TEST_PROPERTIES})
 endfunction()
+
+# Client code for Wayland protocols kept in the tree as XML: wayland-scanner
+# writes each one's header and glue into the build folder of `target`.
+function(orvane_wayland_protocols target)
+  pkg_get_variable(_scanner wayland-scanner wayland_scanner)
+  if(NOT _scanner)
+    message(FATAL_ERROR "wayland-scanner not found (package libwayland-bin)")
+  endif()
+  set(_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}-protocols)
+  file(MAKE_DIRECTORY ${_dir})
+  foreach(xml ${ARGN})
+    get_filename_component(_name ${xml} NAME_WE)
+    add_custom_command(
+      OUTPUT ${_dir}/${_name}-client-protocol.h ${_dir}/${_name}-protocol.c
+      COMMAND ${_scanner} client-header ${xml} ${_dir}/${_name}-client-protocol.h
+      COMMAND ${_scanner} private-code ${xml} ${_dir}/${_name}-protocol.c
+      DEPENDS ${xml} VERBATIM)
+    target_sources(${target} PRIVATE ${_dir}/${_name}-client-protocol.h ${_dir}/${_name}-protocol.c)
+  endforeach()
+  target_include_directories(${target} PRIVATE ${_dir})
+endfunction()

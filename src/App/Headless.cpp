@@ -77,8 +77,8 @@ void HeadlessRun::start(std::optional<QStringList> arguments)
     quitOnSignals(QCoreApplication::instance());
     m_delegate->logger().log(QStringLiteral("backends: %1").arg(m_backends->description()));
     Logger* logger = &m_delegate->logger();
-    m_backends->setConnectionLostHandler([logger] {
-        logger->log(QStringLiteral("X server connection lost; exiting"));
+    m_backends->setConnectionLostHandler([logger, name = m_backends->connectionName()] {
+        logger->log(QStringLiteral("%1 connection lost; exiting").arg(name));
         QCoreApplication::exit(1);
     });
     m_delegate->applicationDidFinishLaunching(

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <cstdint>
@@ -31,6 +32,24 @@ struct RunningApp {
 // notice has one.
 struct ActivationNotice {
     std::optional<RunningApp> app;
+};
+
+// Where a desktop does not let Orvane see or do all it would: each flag is
+// false when the thing cannot be had at all, and `notes` says in a few
+// English words what is missing, wholly or in part, for the diagnostics
+// report. The defaults: nothing missing.
+struct DesktopLimits {
+    // Native Wayland windows coming to the front are seen (false: only
+    // XWayland windows are, as for X11 code inside a Wayland session).
+    bool nativeWindowsFollowed = true;
+    // The keyboard layouts can be switched (false: the compositor offers no
+    // interface for them and no input method framework runs).
+    bool layoutsSwitchable = true;
+    bool secureInputObservable = true;
+    bool launcherObservable = true;
+    QStringList notes;
+
+    bool operator==(const DesktopLimits&) const = default;
 };
 
 // Applications, the front application, activation notices, launching.
@@ -72,6 +91,8 @@ public:
     // called once, on any thread, with an error text on failure.
     virtual void openApplication(const QString& location, OpenCompletion completion) = 0;
     virtual bool openURL(const QUrl& url) = 0;
+    // What this desktop keeps from Orvane.
+    virtual DesktopLimits limits() { return {}; }
 };
 
 } // namespace orvane

@@ -3,12 +3,15 @@
 #include "Platform/Backends/DesktopSystemInfo.h"
 #include "Platform/Backends/DesktopTextServices.h"
 #include "Platform/Backends/DesktopWorkspace.h"
+#include "Platform/Backends/PlatformChoice.h"
 #include "Platform/Fcitx5/Fcitx5InputSources.h"
 #include "Platform/IBus/IBusInputSources.h"
 #include "Platform/InputFramework/DBusCalls.h"
 #include "Platform/InputFramework/FrameworkTextServices.h"
 #include "Platform/MainLoop.h"
 #include "Platform/Sim/SimPlatform.h"
+#include "Platform/Sway/SwayLayouts.h"
+#include "Platform/Sway/SwayWorkspace.h"
 #include "Platform/X11/X11Clipboard.h"
 #include "Platform/X11/X11SecureInput.h"
 #include "Platform/X11/X11WindowList.h"
@@ -26,19 +29,40 @@ struct Backends::Parts {
     // Simulated platform: every service in one object.
     std::unique_ptr<sim::SimPlatform> sim;
 
-    // Desktop: production time, the X11 services and an input backend.
+    // Desktop: production time, the window manager's side of one desktop
+    // and an input backend.
     std::unique_ptr<SystemClock> clock;
     std::unique_ptr<MainLoopScheduler> scheduler;
+    // X11
     std::unique_ptr<x11::X11Workspace> workspace;
-    std::unique_ptr<x11::X11SecureInput> secureInput;
-    std::unique_ptr<x11::X11WindowList> windows;
+    std::unique_ptr<x11::X11SecureInput> x11SecureInput;
+    std::unique_ptr<x11::X11WindowList> x11Windows;
+    // sway
+    std::unique_ptr<sway::SwayWorkspace> sway;
+    std::unique_ptr<sway::SwaySecureInput> swaySecureInput;
+    std::unique_ptr<sway::SwayWindowList> swayWindows;
+    // The compositor's own keyboard layouts, where it has them: the input
+    // sources with --input xkb, else held at the first layout while an input
+    // method framework types (the framework's keyboard layouts type through
+    // the compositor's).
+    wayland::CompositorLayouts* compositorLayouts = nullptr;
+    std::unique_ptr<wayland::CompositorLayouts> heldLayouts;
+    // The services of the chosen desktop, as platform() hands them out.
+    Workspace* windowManager = nullptr;
+    SecureEventInput* secureInput = nullptr;
+    WindowList* windows = nullptr;
+    std::function<std::int32_t()> keyFocus;
+    std::function<void(std::function<void()>)> setDesktopLostHandler;
+    QString connectionName;
+    DesktopLimits limits;
+
     std::unique_ptr<DesktopSystemInfo> system;
     std::unique_ptr<xdg::XdgApplications> applications;
     // What the rest of Orvane receives as the workspace.
     std::unique_ptr<DesktopWorkspace> desktop;
     std::unique_ptr<xdg::XdgLoginItem> loginItem;
     std::unique_ptr<xdg::XdgSettingsLinks> settingsLinks;
-    std::unique_ptr<x11::X11Clipboard> clipboard;
+    std::unique_ptr<Clipboard> clipboard;
     std::unique_ptr<TextInputSources> input;
     // IBus and Fcitx5 answer the focused application's port through their
     // daemon; null for XKB.
@@ -59,7 +83,7 @@ namespace {
 // layouts too, and locking an XKB group behind its back would be undone or
 // fight it. Fcitx5 before IBus, because a running Fcitx5 may also serve
 // IBus's address (its IBus frontend), while the reverse never happens.
-QString pickAutoInput(QString* reason)
+QString pickAutoInput(const QString& platform, QString* reason)
 {
     const QString fcitx5Name = QStringLiteral("org.fcitx.Fcitx5");
     const QDBusConnection session = framework::sessionBusIfSetUp();
@@ -72,12 +96,48 @@ QString pickAutoInput(QString* reason)
     } else {
         fcitx5 = QStringLiteral("%1 has no owner on the session bus").arg(fcitx5Name);
     }
+    // sway and KWin hold the layouts themselves, and IBus's layout engines
+    // have no effect there: the compositor's layouts come before IBus.
+    if (platform == QLatin1String("sway") || platform == QLatin1String("kde")) {
+        *reason = QStringLiteral("auto: %1; %2's own layouts").arg(fcitx5, platform);
+        return QStringLiteral("xkb");
+    }
     if (ibus::IBusInputSources::busAnswers()) {
         *reason = QStringLiteral("auto: %1, and the IBus bus answers").arg(fcitx5);
         return QStringLiteral("ibus");
     }
+    if (platform == QLatin1String("wlroots")) {
+        *reason = QStringLiteral("auto: %1, and no IBus bus answers; the compositor has no layout interface").arg(fcitx5);
+        return QStringLiteral("none");
+    }
     *reason = QStringLiteral("auto: %1, and no IBus bus answers").arg(fcitx5);
     return QStringLiteral("xkb");
+}
+
+// The sources where nothing can switch layouts (a wlroots compositor other
+// than sway, with no input method framework running): none to list, none to
+// select, so the compatibility check says why nothing switches.
+class NoInputSources final : public TextInputSources {
+public:
+    std::optional<QList<SourceRef>> enabledSources() override { return QList<SourceRef>(); }
+    SourceRef currentSource() override { return nullptr; }
+    SourceRef currentASCIICapableSource() override { return nullptr; }
+    std::optional<QList<SourceRef>> asciiCapableSources() override { return QList<SourceRef>(); }
+    std::int32_t select(const SourceRef&) override { return framework::kStatusBadSource; }
+    std::uintptr_t inputSourceTypeID() const override { return 0; }
+    void addSelectedSourceChangedHandler(ChangeHandler) override {}
+};
+
+// What a lost connection of each platform is called in the last log line.
+QString connectionNameOf(const QString& platform)
+{
+    if (platform == QLatin1String("sway"))
+        return QStringLiteral("sway");
+    if (platform == QLatin1String("kde"))
+        return QStringLiteral("KWin");
+    if (platform == QLatin1String("wlroots"))
+        return QStringLiteral("Wayland compositor");
+    return QStringLiteral("X server");
 }
 
 } // namespace
@@ -99,7 +159,18 @@ bool Backends::connectInput(const QString& name, const QByteArray& display, cons
         parts.input = std::move(framework);
         return true;
     }
-    if (name == QLatin1String("xkb")) {
+    if (name == QLatin1String("xkb") && parts.compositorLayouts) {
+        // The compositor's layouts are the sources: no longer merely held.
+        parts.input = std::move(parts.heldLayouts);
+        return true;
+    }
+    if (name == QLatin1String("none")) {
+        parts.input = std::make_unique<NoInputSources>();
+        parts.limits.layoutsSwitchable = false;
+        parts.limits.notes.append(QStringLiteral("layouts: the compositor offers no interface to switch them"));
+        return true;
+    }
+    if (name == QLatin1String("xkb") && parts.workspace) {
         std::unique_ptr<xkb::XkbSources> xkb = xkb::XkbSources::connect(display, log, why);
         if (!xkb)
             return false;
@@ -110,13 +181,19 @@ bool Backends::connectInput(const QString& name, const QByteArray& display, cons
         parts.input = std::move(xkb);
         return true;
     }
+    if (name == QLatin1String("xkb")) {
+        *why = QStringLiteral("a wlroots compositor offers no interface to switch its layouts; use --input fcitx5 or "
+                              "--input ibus");
+        return false;
+    }
     *why = QStringLiteral("unknown input backend \"%1\"").arg(name);
     return false;
 }
 
 QStringList Backends::platformNames()
 {
-    return {QStringLiteral("auto"), QStringLiteral("x11"), QStringLiteral("sim")};
+    return {QStringLiteral("auto"),    QStringLiteral("x11"), QStringLiteral("sway"),
+            QStringLiteral("wlroots"), QStringLiteral("kde"), QStringLiteral("sim")};
 }
 
 QStringList Backends::inputNames()
@@ -153,56 +230,156 @@ std::unique_ptr<Backends> Backends::create(const BackendChoice& choice, LogSink 
         return backends;
     }
 
-    // X11 (the only desktop platform so far, so also what auto means).
+    QString platform = choice.platform;
+    QString platformReason;
+    if (platform == QLatin1String("auto")) {
+        SessionFacts facts;
+        facts.waylandDisplay = qgetenv("WAYLAND_DISPLAY");
+        facts.sessionType = qgetenv("XDG_SESSION_TYPE");
+        facts.display = choice.display.isEmpty() ? qgetenv("DISPLAY") : choice.display;
+        facts.swaySocket = sway::SwayConnection::socketPath();
+        facts.kwinOnSessionBus = [] {
+            return framework::nameHasOwner(framework::sessionBusIfSetUp(), QStringLiteral("org.kde.KWin"));
+        };
+        const PlatformPick pick = pickAutoPlatform(facts);
+        if (pick.platform.isEmpty())
+            return fail(QStringLiteral("no desktop Orvane can follow: %1 (or run --platform sim)").arg(pick.reason));
+        platform = pick.platform;
+        platformReason = QStringLiteral("auto: ") + pick.reason;
+        if (pick.xwaylandOnly) {
+            parts->limits.nativeWindowsFollowed = false;
+            parts->limits.notes.append(QStringLiteral("front application: XWayland windows only"));
+        }
+    }
+
     const QByteArray display = choice.display.isEmpty() ? qgetenv("DISPLAY") : choice.display;
-    if (display.isEmpty())
-        return fail(QStringLiteral("no X display: DISPLAY is not set. Orvane needs an X11 session with an EWMH "
-                                   "window manager (or --platform sim)"));
     QString why;
-    parts->workspace = x11::X11Workspace::connect(display, log, &why);
-    if (!parts->workspace)
+    QString what;
+    if (!connectDesktop(platform, display, log, *parts, &what, &why))
         return fail(why);
-    parts->windows = x11::X11WindowList::connect(display, &why);
-    if (!parts->windows)
-        return fail(why);
-    parts->secureInput = std::make_unique<x11::X11SecureInput>(parts->workspace->connection());
+    parts->connectionName = connectionNameOf(platform);
     parts->system = std::make_unique<DesktopSystemInfo>();
     parts->applications = std::make_unique<xdg::XdgApplications>();
-    parts->desktop = std::make_unique<DesktopWorkspace>(*parts->workspace, *parts->applications);
     parts->loginItem = std::make_unique<xdg::XdgLoginItem>(QCoreApplication::applicationFilePath());
     parts->settingsLinks = std::make_unique<xdg::XdgSettingsLinks>(*parts->applications);
-    parts->clipboard = x11::X11Clipboard::connect(display, log, &why);
+    // Wayland compositors hand the clipboard over to XWayland and back, so
+    // an X11 owner serves Wayland applications as well.
+    if (!display.isEmpty())
+        parts->clipboard = x11::X11Clipboard::connect(display, log, &why);
     if (!parts->clipboard)
-        return fail(why);
+        return fail(display.isEmpty() ? QStringLiteral("no X display for the clipboard: DISPLAY is not set") : why);
     parts->clock = std::make_unique<SystemClock>();
     parts->scheduler = std::make_unique<MainLoopScheduler>();
 
     QString input = choice.input;
     QString reason = QStringLiteral("--input %1").arg(input);
     if (input == QLatin1String("auto"))
-        input = pickAutoInput(&reason);
+        input = pickAutoInput(platform, &reason);
     if (!connectInput(input, display, log, *parts, &why))
         return fail(why);
     if (parts->framework && !parts->framework->isReachable())
         reason += QStringLiteral("; its daemon does not answer yet, switching starts when it does");
+    parts->desktop = std::make_unique<DesktopWorkspace>(*parts->windowManager, *parts->applications, parts->limits);
 
-    x11::X11Workspace* workspace = parts->workspace.get();
-    if (parts->framework) {
+    if (parts->heldLayouts) {
+        // A framework types: its keyboard layouts pass keys through the
+        // compositor's current layout, which must stay at the first.
+        wayland::CompositorLayouts* held = parts->heldLayouts.get();
+        const QString label = platform;
+        auto holdFirst = [held, log, label] {
+            const std::optional<int> index = held->currentIndex();
+            if (!index || *index <= 0)
+                return;
+            if (log)
+                log(QStringLiteral("%1: layout %2 was selected while an input method framework types; back to the "
+                                   "first")
+                        .arg(label)
+                        .arg(*index + 1));
+            held->selectIndex(0);
+        };
+        holdFirst();
+        held->addSelectedSourceChangedHandler(holdFirst);
+        reason += QStringLiteral("; %1's layout held at its first").arg(platform);
+    }
+
+    if (parts->framework)
         parts->textServices = std::make_unique<framework::FrameworkTextServices>(
-            *parts->input, [workspace]() -> std::optional<pid_t> {
-                const std::int32_t pid = workspace->keyFocusProcessID();
+            *parts->input, [keyFocus = parts->keyFocus]() -> std::optional<pid_t> {
+                const std::int32_t pid = keyFocus();
                 return pid > 0 ? std::optional<pid_t>(static_cast<pid_t>(pid)) : std::nullopt;
             });
-    } else {
-        parts->textServices = std::make_unique<DesktopTextServices>(*parts->input, *workspace);
-    }
+    else
+        parts->textServices = std::make_unique<DesktopTextServices>(*parts->input, parts->keyFocus);
     privateservices::install(*parts->textServices);
 
-    const QString wm = workspace->windowManagerName();
+    if (!platformReason.isEmpty())
+        what += QStringLiteral(", ") + platformReason;
     std::unique_ptr<Backends> backends(new Backends(std::move(parts)));
-    backends->m_description
-        = QStringLiteral("x11 (%1 on %2) + %3 (%4)").arg(wm, QString::fromLocal8Bit(display), input, reason);
+    backends->m_description = QStringLiteral("%1 (%2) + %3 (%4)").arg(platform, what, input, reason);
     return backends;
+}
+
+// Connects the window manager's side of `platform`: the front application,
+// secure input and the window list, and the compositor's layouts where it
+// has them. `what` names what it connected to for the start log.
+bool Backends::connectDesktop(const QString& platform, const QByteArray& display, const LogSink& log, Parts& parts,
+                              QString* what, QString* why)
+{
+    if (platform == QLatin1String("x11")) {
+        if (display.isEmpty()) {
+            *why = QStringLiteral("no X display: DISPLAY is not set. Orvane needs an X11 session with an EWMH "
+                                  "window manager, sway, another wlroots compositor or KDE Plasma (or --platform sim)");
+            return false;
+        }
+        parts.workspace = x11::X11Workspace::connect(display, log, why);
+        if (!parts.workspace)
+            return false;
+        parts.x11Windows = x11::X11WindowList::connect(display, why);
+        if (!parts.x11Windows)
+            return false;
+        parts.x11SecureInput = std::make_unique<x11::X11SecureInput>(parts.workspace->connection());
+        x11::X11Workspace* workspace = parts.workspace.get();
+        parts.windowManager = workspace;
+        parts.secureInput = parts.x11SecureInput.get();
+        parts.windows = parts.x11Windows.get();
+        parts.keyFocus = [workspace] { return workspace->keyFocusProcessID(); };
+        parts.setDesktopLostHandler = [workspace](std::function<void()> handler) {
+            workspace->setConnectionLostHandler(std::move(handler));
+        };
+        *what = QStringLiteral("%1 on %2").arg(workspace->windowManagerName(), QString::fromLocal8Bit(display));
+        return true;
+    }
+    if (platform == QLatin1String("sway")) {
+        const QString socket = sway::SwayConnection::socketPath();
+        if (socket.isEmpty()) {
+            *why = QStringLiteral("SWAYSOCK is not set: this is no sway session");
+            return false;
+        }
+        parts.sway = sway::SwayWorkspace::connect(socket, log, why);
+        if (!parts.sway)
+            return false;
+        parts.swayWindows = sway::SwayWindowList::connect(socket, *parts.sway, why);
+        std::unique_ptr<sway::SwayLayouts> layouts = parts.swayWindows ? sway::SwayLayouts::connect(socket, log, why) : nullptr;
+        if (!layouts)
+            return false;
+        parts.swaySecureInput = std::make_unique<sway::SwaySecureInput>(*parts.sway);
+        sway::SwayWorkspace* workspace = parts.sway.get();
+        sway::SwayLayouts* rawLayouts = layouts.get();
+        parts.compositorLayouts = rawLayouts;
+        parts.heldLayouts = std::move(layouts);
+        parts.windowManager = workspace;
+        parts.secureInput = parts.swaySecureInput.get();
+        parts.windows = parts.swayWindows.get();
+        parts.keyFocus = [workspace] { return workspace->keyFocusProcessID(); };
+        parts.setDesktopLostHandler = [workspace, rawLayouts](std::function<void()> handler) {
+            workspace->setConnectionLostHandler(handler);
+            rawLayouts->setConnectionLostHandler(handler);
+        };
+        *what = QStringLiteral("%1 on %2").arg(workspace->compositorName(), qEnvironmentVariable("WAYLAND_DISPLAY"));
+        return true;
+    }
+    *why = QStringLiteral("the %1 platform is not available in this build").arg(platform);
+    return false;
 }
 
 Platform Backends::platform()
@@ -228,7 +405,7 @@ void Backends::setConnectionLostHandler(std::function<void()> handler)
         if (p->onLost)
             p->onLost();
     };
-    p->workspace->setConnectionLostHandler(once);
+    p->setDesktopLostHandler(once);
     if (p->setInputLostHandler)
         p->setInputLostHandler(once);
 }
@@ -241,6 +418,16 @@ sim::SimPlatform* Backends::simPlatform() const
 x11::X11Workspace* Backends::x11Workspace() const
 {
     return m_parts->workspace.get();
+}
+
+sway::SwayWorkspace* Backends::swayWorkspace() const
+{
+    return m_parts->sway.get();
+}
+
+QString Backends::connectionName() const
+{
+    return m_parts->connectionName;
 }
 
 } // namespace orvane

@@ -17,8 +17,13 @@ class SimPlatform;
 namespace x11 {
 class X11Workspace;
 }
+namespace sway {
+class SwayWorkspace;
+}
 
-// Which backends to run on: "--platform auto|x11|sim", "--input auto|xkb|...".
+// Which backends to run on: "--platform auto|x11|sway|wlroots|kde|sim",
+// "--input auto|xkb|ibus|fcitx5". On sway and KDE, xkb means the
+// compositor's own keyboard layouts.
 struct BackendChoice {
     QString platform = QStringLiteral("auto");
     QString input = QStringLiteral("auto");
@@ -31,6 +36,8 @@ class Backends : NonCopyable {
 public:
     using LogSink = std::function<void(const QString&)>;
 
+    // The accepted values of --platform and --input, for the command line
+    // and its help.
     static QStringList platformNames();
     static QStringList inputNames();
 
@@ -47,15 +54,21 @@ public:
     QString description() const { return m_description; }
     // Called once, on the main thread, when the display connection breaks.
     void setConnectionLostHandler(std::function<void()> handler);
+    // What that connection is, for the line that ends the run: "X server",
+    // "sway", "Wayland compositor", "KWin".
+    QString connectionName() const;
 
     // The concrete backends, for tools that measure them; null when not in use.
     sim::SimPlatform* simPlatform() const;
     x11::X11Workspace* x11Workspace() const;
+    sway::SwayWorkspace* swayWorkspace() const;
 
 private:
     struct Parts;
     static bool connectInput(const QString& name, const QByteArray& display, const LogSink& log, Parts& parts,
                              QString* why);
+    static bool connectDesktop(const QString& platform, const QByteArray& display, const LogSink& log, Parts& parts,
+                               QString* what, QString* why);
     explicit Backends(std::unique_ptr<Parts> parts);
     std::unique_ptr<Parts> m_parts;
     QString m_description;

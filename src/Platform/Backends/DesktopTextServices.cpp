@@ -1,7 +1,5 @@
 #include "Platform/Backends/DesktopTextServices.h"
 
-#include "Platform/X11/X11Workspace.h"
-
 #include <cstring>
 
 namespace orvane {
@@ -24,15 +22,15 @@ private:
 
 } // namespace
 
-DesktopTextServices::DesktopTextServices(TextInputSources& sources, x11::X11Workspace& workspace)
+DesktopTextServices::DesktopTextServices(TextInputSources& sources, KeyFocusLookup keyFocus)
     : m_sources(sources)
-    , m_workspace(workspace)
+    , m_keyFocus(std::move(keyFocus))
 {
 }
 
 std::optional<pid_t> DesktopTextServices::keyFocusProcess()
 {
-    const std::int32_t pid = m_workspace.keyFocusProcessID();
+    const std::int32_t pid = m_keyFocus ? m_keyFocus() : 0;
     if (pid <= 0)
         return std::nullopt;
     return static_cast<pid_t>(pid);

@@ -2,21 +2,22 @@
 
 #include "Platform/PrivateServices.h"
 
+#include <functional>
+
 namespace orvane {
 
-namespace x11 {
-class X11Workspace;
-}
-
-// The text-services entry points on an X11 desktop. The key-focus process is
-// the owner of the focused window; its port is served here, in Orvane, and
+// The text-services entry points on a desktop whose keyboard layouts Orvane
+// selects itself (XKB groups on X11, the compositor's layouts on Wayland).
+// The key-focus process is the owner of the focused window; its port is served here, in Orvane, and
 // performs the selection through the active input backend (locking an XKB
 // group, or asking the input-method framework), replying with that
 // backend's status. So the activation library's path, with its focus
 // re-check and read-back, is the path every real switch takes.
 class DesktopTextServices final : public TextServicesHost {
 public:
-    DesktopTextServices(TextInputSources& sources, x11::X11Workspace& workspace);
+    // `keyFocus` names the process whose window has keyboard focus now.
+    using KeyFocusLookup = std::function<std::int32_t()>;
+    DesktopTextServices(TextInputSources& sources, KeyFocusLookup keyFocus);
 
     TextInputSources& publicSources() override { return m_sources; }
     std::optional<pid_t> keyFocusProcess() override;
@@ -29,7 +30,7 @@ public:
 
 private:
     TextInputSources& m_sources;
-    x11::X11Workspace& m_workspace;
+    KeyFocusLookup m_keyFocus;
 };
 
 } // namespace orvane

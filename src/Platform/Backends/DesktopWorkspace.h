@@ -13,9 +13,12 @@ namespace orvane {
 // own entry, which the window manager side does not).
 class DesktopWorkspace final : public Workspace {
 public:
-    DesktopWorkspace(Workspace& windows, InstalledApplications& installed)
+    // `limits` adds what the choice of backends keeps from Orvane to what
+    // the window manager side reports itself.
+    DesktopWorkspace(Workspace& windows, InstalledApplications& installed, DesktopLimits limits = {})
         : m_windows(windows)
         , m_installed(installed)
+        , m_limits(std::move(limits))
     {
     }
 
@@ -42,10 +45,21 @@ public:
         m_windows.openApplication(location, std::move(completion));
     }
     bool openURL(const QUrl& url) override { return m_windows.openURL(url); }
+    DesktopLimits limits() override
+    {
+        DesktopLimits out = m_windows.limits();
+        out.nativeWindowsFollowed = out.nativeWindowsFollowed && m_limits.nativeWindowsFollowed;
+        out.layoutsSwitchable = out.layoutsSwitchable && m_limits.layoutsSwitchable;
+        out.secureInputObservable = out.secureInputObservable && m_limits.secureInputObservable;
+        out.launcherObservable = out.launcherObservable && m_limits.launcherObservable;
+        out.notes = m_limits.notes + out.notes;
+        return out;
+    }
 
 private:
     Workspace& m_windows;
     InstalledApplications& m_installed;
+    DesktopLimits m_limits;
 };
 
 } // namespace orvane

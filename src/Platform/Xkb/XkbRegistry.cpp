@@ -182,4 +182,19 @@ std::optional<LayoutDescription> XkbRegistry::find(const QString& layout, const 
     return *it;
 }
 
+std::optional<std::pair<QString, QString>> XkbRegistry::findByDescription(const QString& description) const
+{
+    std::optional<QString> best;
+    for (auto it = m_entries.constBegin(); it != m_entries.constEnd(); ++it) {
+        if (it->description == description && (!best || it.key() < *best))
+            best = it.key();
+    }
+    if (!best)
+        return std::nullopt;
+    const qsizetype open = best->indexOf(QLatin1Char('('));
+    if (open < 0)
+        return std::pair<QString, QString>(*best, QString());
+    return std::pair<QString, QString>(best->left(open), best->mid(open + 1, best->size() - open - 2));
+}
+
 } // namespace orvane::xkb

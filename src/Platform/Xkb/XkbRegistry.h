@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace orvane::xkb {
 
@@ -26,6 +27,10 @@ public:
     static QString pathForRules(const QString& rules);
 
     std::optional<LayoutDescription> find(const QString& layout, const QString& variant) const;
+    // The layout and variant ("" for none) an English description names, as
+    // compositors report layouts by name only. Where several share one
+    // description, the one that sorts first by code.
+    std::optional<std::pair<QString, QString>> findByDescription(const QString& description) const;
     bool isEmpty() const { return m_entries.isEmpty(); }
 
 private:
