@@ -46,12 +46,24 @@ public:
     OrvaneProcess& operator=(const OrvaneProcess&) = delete;
     ~OrvaneProcess() { stop(); }
 
-    bool start(const QStringList& args, const QProcessEnvironment& env)
+    // With a `wrapper` (a program and its arguments, such as setpriv's), the
+    // wrapper runs and is handed the binary's arguments; it names the binary
+    // itself.
+    bool start(const QStringList& args, const QProcessEnvironment& env, const QStringList& wrapper = {})
     {
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(QStringLiteral(ORVANE_BINARY), args);
+        if (wrapper.isEmpty())
+            m_process.start(QStringLiteral(ORVANE_BINARY), args);
+        else
+            m_process.start(wrapper.first(), wrapper.mid(1) + args);
         return m_process.waitForStarted(5000);
+    }
+
+    // True once it ended by itself within `timeoutMs`.
+    bool waitForExit(int timeoutMs)
+    {
+        return waitUntil([&] { return m_process.state() == QProcess::NotRunning; }, timeoutMs);
     }
 
     // Everything it printed so far.

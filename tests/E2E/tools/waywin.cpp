@@ -50,6 +50,8 @@ int main(int argc, char** argv)
         return 2;
     }
     QGuiApplication::setDesktopFileName(QString::fromUtf8(argv[1]));
+    // Under XWayland the application name is the WM_CLASS class.
+    QCoreApplication::setApplicationName(QString::fromUtf8(argv[1]));
     QGuiApplication app(argc, argv);
     Window window;
     window.setTitle(QString::fromUtf8(argc > 2 ? argv[2] : argv[1]));

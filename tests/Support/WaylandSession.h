@@ -1,0 +1,257 @@
+#pragma once
+
+// Headless Wayland compositors for end-to-end tests. Compositors refuse to
+// run as root, so each one, its clients, its session bus and Orvane itself
+// run as the unprivileged user 65534, with a private XDG_RUNTIME_DIR (0700,
+// theirs) and a private HOME. The test process (root) starts and stops them
+// by process id, and watches from outside: the compositor's own tools for
+// its state, the test windows' output for the keys they received.
+
+#include "Support/OrvaneProcess.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvane::test {
+
+inline constexpr uid_t kUnprivileged = 65534;
+
+// `program args` run as the unprivileged user, for QProcess.
+inline QStringList asUnprivileged(const QString& program, const QStringList& args = {})
+{
+    return QStringList{QStringLiteral("--reuid=%1").arg(kUnprivileged), QStringLiteral("--regid=%1").arg(kUnprivileged),
+                       QStringLiteral("--clear-groups"), program}
+        + args;
+}
+inline const QString kSetpriv = QStringLiteral("setpriv");
+
+// Makes `path` and everything below it the unprivileged user's.
+inline bool giveToUnprivileged(const QString& path)
+{
+    QProcess chown;
+    chown.start(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("%1:%1").arg(kUnprivileged), path});
+    return chown.waitForFinished(10000) && chown.exitCode() == 0;
+}
+
+// Copies of the programs the unprivileged user runs (Orvane and the test
+// clients), in a folder it can reach whatever the permissions of the
+// checkout and the build folder are.
+class ProgramCopies {
+public:
+    ProgramCopies() { ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755); }
+    // The copy of `path`, made on first use.
+    QString of(const QString& path)
+    {
+        const QString copy = m_dir.filePath(QFileInfo(path).fileName());
+        if (!QFile::exists(copy) && !QFile::copy(path, copy))
+            return QString();
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        return copy;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+inline ProgramCopies& programCopies()
+{
+    static ProgramCopies copies;
+    return copies;
+}
+
+// One line of a process's output at a time, for clients that report on
+// stdout ("ready", "shown", "key н").
+class LineReader {
+public:
+    explicit LineReader(QProcess* process) : m_process(process) {}
+    // The lines so far.
+    const QStringList& lines()
+    {
+        if (m_process) {
+            m_pending += m_process->readAllStandardOutput();
+            qsizetype newline;
+            while ((newline = m_pending.indexOf('\n')) >= 0) {
+                m_lines.append(QString::fromUtf8(m_pending.left(newline)));
+                m_pending.remove(0, newline + 1);
+            }
+        }
+        return m_lines;
+    }
+    bool waitFor(const QString& line, int timeoutMs = 10000, qsizetype times = 1)
+    {
+        return waitUntil([&] { return lines().count(line) >= times; }, timeoutMs);
+    }
+
+private:
+    QProcess* m_process;
+    QByteArray m_pending;
+    QStringList m_lines;
+};
+
+// A client of the compositor run as the unprivileged user, fed on stdin and
+// reporting on stdout; it ends when its stdin closes, or is stopped by pid.
+class WaylandClient {
+public:
+    bool start(const QString& program, const QStringList& args, const QProcessEnvironment& env)
+    {
+        if (!m_child.start(kSetpriv, asUnprivileged(program, args), env))
+            return false;
+        m_reader = std::make_unique<LineReader>(m_child.process());
+        return true;
+    }
+    LineReader& out() { return *m_reader; }
+    void send(const QByteArray& line) { m_child.process()->write(line + '\n'); }
+    qint64 pid() const { return m_child.pid(); }
+    void stop() { m_child.stop(); }
+
+private:
+    ChildProcess m_child;
+    std::unique_ptr<LineReader> m_reader;
+};
+
+// A folder the unprivileged user owns: a runtime folder (0700) or a HOME.
+class UnprivilegedDir {
+public:
+    explicit UnprivilegedDir(mode_t mode = 0755)
+    {
+        ::chmod(QFile::encodeName(m_dir.path()).constData(), mode);
+        m_ok = m_dir.isValid() && giveToUnprivileged(m_dir.path());
+    }
+    bool ok() const { return m_ok; }
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+    // Writes a file the unprivileged user can read and change.
+    bool write(const QString& name, const QByteArray& text) const
+    {
+        return writeFile(filePath(name), text) && giveToUnprivileged(path());
+    }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_ok = false;
+};
+
+// Desktop entries for the test applications: "<id>.desktop" with Name,
+// and StartupWMClass when given.
+inline QByteArray desktopEntry(const QString& name, const QString& startupWMClass = {})
+{
+    QByteArray text = "[Desktop Entry]\nType=Application\nExec=true\nName=" + name.toUtf8() + "\n";
+    if (!startupWMClass.isEmpty())
+        text += "StartupWMClass=" + startupWMClass.toUtf8() + "\n";
+    return text;
+}
+
+// Headless sway (pixman renderer, no input devices) with XWayland.
+class SwaySession {
+public:
+    ~SwaySession() { stop(); }
+
+    // Empty when it runs, else what went wrong.
+    QString start()
+    {
+        if (!m_runtime.ok() || !m_home.ok())
+            return QStringLiteral("cannot prepare the folders");
+        const QString config = m_home.filePath(QStringLiteral("sway.conf"));
+        const QByteArray text = "xwayland enable\n"
+                                "exec sh -c 'printf %s \"$DISPLAY\" > \"$XDG_RUNTIME_DIR/xdisplay\"'\n";
+        if (!m_home.write(QStringLiteral("sway.conf"), text))
+            return QStringLiteral("cannot write the sway configuration");
+        QProcessEnvironment env = baseEnvironment();
+        env.insert(QStringLiteral("WLR_BACKENDS"), QStringLiteral("headless"));
+        env.insert(QStringLiteral("WLR_LIBINPUT_NO_DEVICES"), QStringLiteral("1"));
+        env.insert(QStringLiteral("WLR_RENDERER"), QStringLiteral("pixman"));
+        if (!m_sway.start(kSetpriv, asUnprivileged(QStringLiteral("sway"), {QStringLiteral("-c"), config}), env))
+            return QStringLiteral("sway did not start");
+        const bool up = waitUntil(
+            [&] {
+                const QDir runtime(m_runtime.path());
+                const QStringList sockets = runtime.entryList({QStringLiteral("sway-ipc.*.sock")}, QDir::System);
+                const QStringList displays = runtime.entryList({QStringLiteral("wayland-*")}, QDir::System);
+                for (const QString& d : displays) {
+                    if (!d.endsWith(QLatin1String(".lock")))
+                        m_waylandDisplay = d;
+                }
+                if (!sockets.isEmpty())
+                    m_socket = runtime.filePath(sockets.first());
+                QFile x(runtime.filePath(QStringLiteral("xdisplay")));
+                if (x.open(QIODevice::ReadOnly))
+                    m_xDisplay = QString::fromLatin1(x.readAll()).trimmed();
+                return !m_socket.isEmpty() && !m_waylandDisplay.isEmpty() && !m_xDisplay.isEmpty();
+            },
+            15000);
+        if (!up)
+            return QStringLiteral("sway's sockets did not appear (running: %1)").arg(m_sway.running());
+        return QString();
+    }
+
+    void stop() { m_sway.stop(); }
+    qint64 pid() const { return m_sway.pid(); }
+    bool running() const { return m_sway.running(); }
+    bool waitForExit(int timeoutMs) { return m_sway.waitForExit(timeoutMs); }
+
+    // What a client of this session runs with.
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = baseEnvironment();
+        env.insert(QStringLiteral("WAYLAND_DISPLAY"), m_waylandDisplay);
+        env.insert(QStringLiteral("SWAYSOCK"), m_socket);
+        env.insert(QStringLiteral("DISPLAY"), m_xDisplay);
+        env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+        return env;
+    }
+    const UnprivilegedDir& home() const { return m_home; }
+
+    // swaymsg, as a user types it; its output, or nothing when it failed.
+    std::optional<QByteArray> swaymsg(const QStringList& args) const
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.start(kSetpriv, asUnprivileged(QStringLiteral("swaymsg"), args));
+        if (!process.waitForFinished(5000) || process.exitCode() != 0)
+            return std::nullopt;
+        return process.readAllStandardOutput();
+    }
+    bool command(const QString& text) const { return swaymsg({text}).has_value(); }
+    // The keyboard's selected layout index, as sway reports it; -1 when
+    // there is none.
+    int activeLayout() const
+    {
+        const QJsonArray inputs
+            = QJsonDocument::fromJson(swaymsg({QStringLiteral("-t"), QStringLiteral("get_inputs")}).value_or("[]")).array();
+        for (const QJsonValue& input : inputs) {
+            const QJsonObject object = input.toObject();
+            if (object.value(QLatin1String("type")).toString() == QLatin1String("keyboard")
+                && object.contains(QLatin1String("xkb_active_layout_index")))
+                return object.value(QLatin1String("xkb_active_layout_index")).toInt(-1);
+        }
+        return -1;
+    }
+
+private:
+    QProcessEnvironment baseEnvironment() const
+    {
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/sbin:/usr/bin:/sbin:/bin"));
+        env.insert(QStringLiteral("HOME"), m_home.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral(".config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral(".local/share")));
+        env.insert(QStringLiteral("XDG_DATA_DIRS"), m_home.filePath(QStringLiteral("none")));
+        env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        return env;
+    }
+
+    UnprivilegedDir m_runtime{0700};
+    UnprivilegedDir m_home;
+    ChildProcess m_sway;
+    QString m_socket;
+    QString m_waylandDisplay;
+    QString m_xDisplay;
+};
+
+} // namespace orvane::test
