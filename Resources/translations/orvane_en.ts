@@ -66,8 +66,8 @@
         <translation>Front application unknown</translation>
     </message>
     <message id="banner.no_front_app_detail">
-        <source>Orvane cannot tell which application is in front. It needs an X11 session with a standard window manager.</source>
-        <translation>Orvane cannot tell which application is in front. It needs an X11 session with a standard window manager.</translation>
+        <source>Orvane cannot tell which application is in front. It needs an X11 session with a standard window manager, sway, another wlroots compositor or KDE Plasma.</source>
+        <translation>Orvane cannot tell which application is in front. It needs an X11 session with a standard window manager, sway, another wlroots compositor or KDE Plasma.</translation>
     </message>
     <message id="banner.no_input_framework_title">
         <source>Input framework not reachable</source>
@@ -84,6 +84,38 @@
     <message id="banner.no_tray_detail">
         <source>Your desktop shows no tray icons, so Orvane opens its settings window at start. On GNOME, the AppIndicator extension adds a tray.</source>
         <translation>Your desktop shows no tray icons, so Orvane opens its settings window at start. On GNOME, the AppIndicator extension adds a tray.</translation>
+    </message>
+    <message id="banner.xwayland_only_title">
+        <source>Wayland windows not followed</source>
+        <translation>Wayland windows not followed</translation>
+    </message>
+    <message id="banner.xwayland_only_detail">
+        <source>This Wayland desktop lets Orvane follow only applications that run through XWayland. It follows every application on sway, other wlroots compositors, KDE Plasma and X11 sessions.</source>
+        <translation>This Wayland desktop lets Orvane follow only applications that run through XWayland. It follows every application on sway, other wlroots compositors, KDE Plasma and X11 sessions.</translation>
+    </message>
+    <message id="banner.no_layout_switching_title">
+        <source>Layouts cannot be switched</source>
+        <translation>Layouts cannot be switched</translation>
+    </message>
+    <message id="banner.no_layout_switching_detail">
+        <source>This compositor offers no way to switch keyboard layouts. Run Fcitx5 or IBus and Orvane switches through it.</source>
+        <translation>This compositor offers no way to switch keyboard layouts. Run Fcitx5 or IBus and Orvane switches through it.</translation>
+    </message>
+    <message id="banner.no_secure_input_title">
+        <source>Password prompts not recognised</source>
+        <translation>Password prompts not recognised</translation>
+    </message>
+    <message id="banner.no_secure_input_detail">
+        <source>This desktop does not let Orvane tell a password prompt from other windows, so it may switch while you type a password.</source>
+        <translation>This desktop does not let Orvane tell a password prompt from other windows, so it may switch while you type a password.</translation>
+    </message>
+    <message id="banner.no_launcher_title">
+        <source>Launcher not followed</source>
+        <translation>Launcher not followed</translation>
+    </message>
+    <message id="banner.no_launcher_detail">
+        <source>This desktop does not let Orvane see your application launcher, so the launcher's rule is not applied.</source>
+        <translation>This desktop does not let Orvane see your application launcher, so the launcher's rule is not applied.</translation>
     </message>
     <message id="menu.accessibility">
         <source>Orvane input source switcher</source>

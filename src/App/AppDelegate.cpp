@@ -547,6 +547,10 @@ QString AppDelegate::diagnosticsText()
     lines << QStringLiteral("tierB: ") + boolText(TierBList(presets()).contains(about)) + dot + QStringLiteral("experimental: ")
             + QStringLiteral("false");
     lines << QStringLiteral("secureInput: ") + boolText(SecureInput::isEnabled(m_platform.secureInput));
+    // What the desktop keeps from Orvane, where it keeps anything.
+    const QStringList limits = m_platform.workspace.limits().notes;
+    if (!limits.isEmpty())
+        lines << QStringLiteral("limits: ") + limits.join(QStringLiteral("; "));
 
     const QList<SwitchRecord>& records = m_switchHistory.records();
     if (records.isEmpty()) {

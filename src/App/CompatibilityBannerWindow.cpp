@@ -36,6 +36,14 @@ std::optional<Keys> keysFor(const QString& title)
          {QT_TRID_NOOP("banner.no_input_framework_title"), QT_TRID_NOOP("banner.no_input_framework_detail"),
           false}},
         {"No system tray", {QT_TRID_NOOP("banner.no_tray_title"), QT_TRID_NOOP("banner.no_tray_detail"), false}},
+        {"Wayland windows not followed",
+         {QT_TRID_NOOP("banner.xwayland_only_title"), QT_TRID_NOOP("banner.xwayland_only_detail"), false}},
+        {"Layouts cannot be switched",
+         {QT_TRID_NOOP("banner.no_layout_switching_title"), QT_TRID_NOOP("banner.no_layout_switching_detail"), false}},
+        {"Secure input not observable",
+         {QT_TRID_NOOP("banner.no_secure_input_title"), QT_TRID_NOOP("banner.no_secure_input_detail"), false}},
+        {"Launcher overlay not observable",
+         {QT_TRID_NOOP("banner.no_launcher_title"), QT_TRID_NOOP("banner.no_launcher_detail"), false}},
     };
     for (const auto& row : table) {
         if (title == QLatin1String(row.title))

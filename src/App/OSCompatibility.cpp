@@ -4,8 +4,14 @@ namespace orvane::OSCompatibility {
 
 Environment environment(Platform platform)
 {
-    return Environment{platform.system.operatingSystem().majorVersion,
-                       platform.workspace.canObserveFrontApplication(), platform.sources.isReachable()};
+    Environment environment{platform.system.operatingSystem().majorVersion,
+                            platform.workspace.canObserveFrontApplication(), platform.sources.isReachable()};
+    const DesktopLimits limits = platform.workspace.limits();
+    environment.nativeWindowsFollowed = limits.nativeWindowsFollowed;
+    environment.layoutsSwitchable = limits.layoutsSwitchable;
+    environment.secureInputObservable = limits.secureInputObservable;
+    environment.launcherObservable = limits.launcherObservable;
+    return environment;
 }
 
 QList<CompatibilityIssue> check(const InputSourceCatalog& catalog, bool lastSwitchFailed,
@@ -38,7 +44,7 @@ QList<CompatibilityIssue> check(const InputSourceCatalog& catalog, bool lastSwit
     if (!environment.frontApplicationObservable) {
         issues.append({QStringLiteral("Front application unknown"),
                        QStringLiteral("The front application cannot be observed without an EWMH window manager "
-                                      "in an X11 session."),
+                                      "in an X11 session, sway, another wlroots compositor or KDE Plasma."),
                        true});
     }
     if (!environment.inputFrameworkReachable) {
@@ -50,6 +56,24 @@ QList<CompatibilityIssue> check(const InputSourceCatalog& catalog, bool lastSwit
                        QStringLiteral("The desktop shows no system tray, so Orvane's status icon is missing; the "
                                       "settings window opens at start instead."),
                        false});
+    }
+    if (!environment.nativeWindowsFollowed) {
+        issues.append({QStringLiteral("Wayland windows not followed"),
+                       QStringLiteral("This Wayland compositor lets Orvane follow XWayland windows only."), true});
+    }
+    if (!environment.layoutsSwitchable) {
+        issues.append({QStringLiteral("Layouts cannot be switched"),
+                       QStringLiteral("The compositor offers no interface to switch keyboard layouts; run Fcitx5 or "
+                                      "IBus."),
+                       true});
+    }
+    if (!environment.secureInputObservable) {
+        issues.append({QStringLiteral("Secure input not observable"),
+                       QStringLiteral("Password prompts cannot be told from other windows on this desktop."), false});
+    }
+    if (!environment.launcherObservable) {
+        issues.append({QStringLiteral("Launcher overlay not observable"),
+                       QStringLiteral("The launcher overlay cannot be seen on this desktop."), false});
     }
     return issues;
 }

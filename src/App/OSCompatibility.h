@@ -34,6 +34,11 @@ struct Environment {
     bool inputFrameworkReachable = true;
     // Whether the desktop shows a status icon for Orvane (a system tray).
     bool statusItemShown = true;
+    // What a Wayland desktop keeps from Orvane (Workspace::limits).
+    bool nativeWindowsFollowed = true;
+    bool layoutsSwitchable = true;
+    bool secureInputObservable = true;
+    bool launcherObservable = true;
 };
 
 Environment environment(Platform platform);
@@ -41,7 +46,10 @@ Environment environment(Platform platform);
 // The findings, in a fixed order: system version, too few sources, no
 // English source, no native source, a failed last switch, then what Linux
 // adds: the front application cannot be seen, the input framework does not
-// answer, no system tray shows the status icon. Uses the catalog as it stands, without reloading it.
+// answer, no system tray shows the status icon, only XWayland windows are
+// followed, the layouts cannot be switched, secure input cannot be seen,
+// the launcher overlay cannot be seen. Uses the catalog as it stands,
+// without reloading it.
 QList<CompatibilityIssue> check(const InputSourceCatalog& catalog, bool lastSwitchFailed,
                                 const Environment& environment);
 

@@ -111,3 +111,18 @@ TEST_F(Diagnostics, OnlyTheFiveNewestSwitchesNewestFirst)
     for (int k = 0; k < 5; ++k)
         EXPECT_TRUE(switches[k].startsWith(QStringLiteral("  2026-01-05 00:00:0%1 ").arg(7 - k))) << switches[k].toStdString();
 }
+
+TEST_F(Diagnostics, WhatTheDesktopKeepsFromOrvaneFollowsSecureInput)
+{
+    DesktopLimits limits;
+    limits.notes = {QStringLiteral("secure input: password prompts in front only"),
+                    QStringLiteral("launcher overlay: not seen")};
+    sim.setDesktopLimits(limits);
+    started();
+    const QStringList report = reportLines(*delegate);
+    const qsizetype secure = report.indexOf(QStringLiteral("secureInput: false"));
+    ASSERT_GE(secure, 0);
+    EXPECT_EQ(report.value(secure + 1),
+              QStringLiteral("limits: secure input: password prompts in front only; launcher overlay: not seen"));
+    EXPECT_EQ(report.value(secure + 2), QStringLiteral("recentSwitches: none"));
+}

@@ -65,6 +65,13 @@ TEST(OSCompatibility, FindingsInTheirFixedOrder)
           {"Recent switch failed", false},
           {"Front application unknown", true},
           {"Input framework not reachable", true}}},
+        {"what a Wayland desktop keeps from Orvane, after the rest", {us, pinyin}, chinese, true,
+         {std::nullopt, true, true, false, false, false, false},
+         {{"Recent switch failed", false},
+          {"Wayland windows not followed", true},
+          {"Layouts cannot be switched", true},
+          {"Secure input not observable", false},
+          {"Launcher overlay not observable", false}}},
     };
     for (const Case& c : cases) {
         const QList<CompatibilityIssue> issues = checkWith(c.sources, c.languages, c.lastSwitchFailed, c.environment);
@@ -93,13 +100,24 @@ TEST(OSCompatibility, EnvironmentComesFromThePlatform)
     EXPECT_TRUE(env.frontApplicationObservable);
     EXPECT_TRUE(env.inputFrameworkReachable);
 
+    EXPECT_TRUE(env.nativeWindowsFollowed && env.layoutsSwitchable && env.secureInputObservable
+                && env.launcherObservable);
+
     sim.setOperatingSystem({QStringLiteral("OS"), QStringLiteral("Debian GNU/Linux 12 (bookworm)"), std::nullopt});
     sim.setFrontApplicationObservable(false);
     sim.setInputFrameworkReachable(false);
+    DesktopLimits limits;
+    limits.layoutsSwitchable = false;
+    limits.launcherObservable = false;
+    sim.setDesktopLimits(limits);
     env = OSCompatibility::environment(sim.platform());
     EXPECT_EQ(env.majorVersion, std::nullopt);
     EXPECT_FALSE(env.frontApplicationObservable);
     EXPECT_FALSE(env.inputFrameworkReachable);
+    EXPECT_TRUE(env.nativeWindowsFollowed);
+    EXPECT_FALSE(env.layoutsSwitchable);
+    EXPECT_TRUE(env.secureInputObservable);
+    EXPECT_FALSE(env.launcherObservable);
 }
 
 TEST(BannerContent, TextsComeFromTheTableByIssueKind)

@@ -12,6 +12,7 @@
 #include "Platform/Sim/SimPlatform.h"
 #include "Platform/Sway/SwayLayouts.h"
 #include "Platform/Sway/SwayWorkspace.h"
+#include "Platform/Wlr/WlrWorkspace.h"
 #include "Platform/X11/X11Clipboard.h"
 #include "Platform/X11/X11SecureInput.h"
 #include "Platform/X11/X11WindowList.h"
@@ -41,6 +42,10 @@ struct Backends::Parts {
     std::unique_ptr<sway::SwayWorkspace> sway;
     std::unique_ptr<sway::SwaySecureInput> swaySecureInput;
     std::unique_ptr<sway::SwayWindowList> swayWindows;
+    // other wlroots compositors
+    std::unique_ptr<wlr::WlrWorkspace> wlr;
+    std::unique_ptr<wlr::WlrSecureInput> wlrSecureInput;
+    std::unique_ptr<wlr::WlrWindowList> wlrWindows;
     // The compositor's own keyboard layouts, where it has them: the input
     // sources with --input xkb, else held at the first layout while an input
     // method framework types (the framework's keyboard layouts type through
@@ -238,6 +243,7 @@ std::unique_ptr<Backends> Backends::create(const BackendChoice& choice, LogSink 
         facts.sessionType = qgetenv("XDG_SESSION_TYPE");
         facts.display = choice.display.isEmpty() ? qgetenv("DISPLAY") : choice.display;
         facts.swaySocket = sway::SwayConnection::socketPath();
+        facts.compositorOffersForeignToplevel = [] { return wlr::compositorOffersForeignToplevel(); };
         facts.kwinOnSessionBus = [] {
             return framework::nameHasOwner(framework::sessionBusIfSetUp(), QStringLiteral("org.kde.KWin"));
         };
@@ -376,6 +382,23 @@ bool Backends::connectDesktop(const QString& platform, const QByteArray& display
             rawLayouts->setConnectionLostHandler(handler);
         };
         *what = QStringLiteral("%1 on %2").arg(workspace->compositorName(), qEnvironmentVariable("WAYLAND_DISPLAY"));
+        return true;
+    }
+    if (platform == QLatin1String("wlroots")) {
+        parts.wlr = wlr::WlrWorkspace::connect(QByteArray(), log, why);
+        if (!parts.wlr)
+            return false;
+        wlr::WlrWorkspace* workspace = parts.wlr.get();
+        parts.wlrSecureInput = std::make_unique<wlr::WlrSecureInput>(*workspace);
+        parts.wlrWindows = std::make_unique<wlr::WlrWindowList>();
+        parts.windowManager = workspace;
+        parts.secureInput = parts.wlrSecureInput.get();
+        parts.windows = parts.wlrWindows.get();
+        parts.keyFocus = [workspace] { return workspace->keyFocusToken(); };
+        parts.setDesktopLostHandler = [workspace](std::function<void()> handler) {
+            workspace->setConnectionLostHandler(std::move(handler));
+        };
+        *what = QStringLiteral("foreign-toplevel on %1").arg(qEnvironmentVariable("WAYLAND_DISPLAY"));
         return true;
     }
     *why = QStringLiteral("the %1 platform is not available in this build").arg(platform);

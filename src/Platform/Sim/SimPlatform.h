@@ -107,6 +107,8 @@ public:
     virtual void setNeverLearnedApplications(const QStringList& bundleIDs) = 0;
     // Whether the window system lets the front application be seen.
     virtual void setFrontApplicationObservable(bool observable) = 0;
+    // What the desktop keeps from Orvane (a Wayland desktop's limits).
+    virtual void setDesktopLimits(const DesktopLimits& limits) = 0;
     // Whether the workspace tells when an application starts running (the
     // X11 desktop does for launchers); otherwise callers have to keep asking.
     virtual void setLaunchesObservable(bool observable) = 0;
@@ -169,6 +171,7 @@ public:
     // Workspace
     std::optional<RunningApp> frontmostApplication() override;
     bool canObserveFrontApplication() override { return m_frontObservable; }
+    DesktopLimits limits() override { return m_limits; }
     QList<RunningApp> runningApplications() override;
     QList<RunningApp> runningApplications(const QString& bundleID) override;
     bool addLaunchHandler(const QString& bundleID, LaunchHandler handler) override;
@@ -243,6 +246,7 @@ public:
     void setOperatingSystem(const OperatingSystem& os) override { m_os = os; }
     void setNeverLearnedApplications(const QStringList& bundleIDs) override { m_neverLearned = bundleIDs; }
     void setFrontApplicationObservable(bool observable) override { m_frontObservable = observable; }
+    void setDesktopLimits(const DesktopLimits& limits) override { m_limits = limits; }
     void setLaunchesObservable(bool observable) override { m_launchesObservable = observable; }
     void setInputFrameworkReachable(bool reachable) override { m_frameworkReachable = reachable; }
     QString clipboardText() const override { return m_clipboard; }
@@ -315,6 +319,7 @@ private:
     OperatingSystem m_os{QStringLiteral("macOS"), QStringLiteral("Version 26.0 (Build 25A354)"), 26};
     QStringList m_neverLearned;
     bool m_frontObservable = true;
+    DesktopLimits m_limits;
     bool m_frameworkReachable = true;
     QString m_clipboard;
 };
