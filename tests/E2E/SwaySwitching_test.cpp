@@ -236,6 +236,65 @@ TEST_F(SwaySwitching, LayoutChosenTwiceThroughSwayBecomesTheRule)
     EXPECT_TRUE(frontAndSwitch(kPlain, QStringLiteral("Plain Editor"), kDE));
 }
 
+// The same desktop through what every wlroots compositor offers, the
+// foreign-toplevel protocol: no layouts to switch without an input method
+// framework (and Orvane says so), but the front application is followed,
+// one activation per change of application whatever order the compositor
+// reports the two windows of a focus change in.
+TEST_F(SwaySwitching, OtherWlrootsCompositorsAreFollowedThroughForeignToplevel)
+{
+    window(kLatin);
+    window(kLatin);
+    window(QStringLiteral("claimed-win"), /*x11=*/true);
+    window(QStringLiteral("claimed-win"), /*x11=*/true);
+    window(kCyrillic);
+    ASSERT_TRUE(startOrvane(baseConfig(), QStringLiteral("wlroots")));
+    const QString out = m_orvane.output();
+    EXPECT_TRUE(out.contains(QStringLiteral("backends: wlroots (foreign-toplevel on %1) + none (auto: ")
+                                 .arg(m_sway.environment().value(QStringLiteral("WAYLAND_DISPLAY")))))
+        << qPrintable(out);
+    EXPECT_TRUE(m_orvane.waitFor(QStringLiteral("Layouts cannot be switched"))) << qPrintable(m_orvane.output());
+    EXPECT_TRUE(m_orvane.output().contains(QStringLiteral("Launcher not followed"))) << qPrintable(m_orvane.output());
+
+    const QString latin = QStringLiteral("activate Latin Editor [org.example.Latin]");
+    const QString claimed = QStringLiteral("activate Claimed Viewer [org.example.Claimed]");
+    const QString cyrillic = QStringLiteral("activate Cyrillic Editor [org.example.Cyrillic]");
+    struct Step {
+        const char* what;
+        QString command;
+        QString activation; // expected once more; empty: no activation at all
+    };
+    const Step steps[] = {
+        {"native to native", QStringLiteral("[app_id=\"org.example.Latin\"] focus"), latin},
+        {"native to XWayland", QStringLiteral("[class=\"claimed-win\"] focus"), claimed},
+        {"XWayland to native", QStringLiteral("[app_id=\"org.example.Cyrillic\"] focus"), cyrillic},
+        {"native to XWayland again", QStringLiteral("[class=\"claimed-win\"] focus"), claimed},
+        {"between two XWayland windows of one application", QStringLiteral("focus left"), QString()},
+        {"XWayland to native again", QStringLiteral("[app_id=\"org.example.Latin\"] focus"), latin},
+        {"between two native windows of one application", QStringLiteral("focus left"), QString()},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const qsizetype activations = m_orvane.count(QStringLiteral("activate "));
+        const qsizetype expected = step.activation.isEmpty() ? 0 : m_orvane.count(step.activation) + 1;
+        const auto before = m_sway.focusedWindow();
+        ASSERT_TRUE(m_sway.command(step.command));
+        const auto after = m_sway.focusedWindow();
+        ASSERT_TRUE(before && after);
+        ASSERT_NE(before->first, after->first) << "the focus did not move";
+        if (step.activation.isEmpty()) {
+            ASSERT_EQ(before->second, after->second) << "the focus left the application";
+        }
+        if (!step.activation.isEmpty()) {
+            EXPECT_TRUE(m_orvane.waitFor(step.activation, 10000, expected)) << qPrintable(m_orvane.output());
+        } else {
+            spin(500);
+        }
+        EXPECT_EQ(m_orvane.count(QStringLiteral("activate ")), activations + (step.activation.isEmpty() ? 0 : 1))
+            << qPrintable(m_orvane.output());
+    }
+}
+
 // sway exits (and says so) or is killed outright: Orvane ends, by the lost
 // connection, and leaves its configuration as it was.
 class SwayGoingAway : public SwaySwitching, public ::testing::WithParamInterface<bool> {};

@@ -232,6 +232,31 @@ public:
         return -1;
     }
 
+    // The focused window, as sway's tree has it: its container number and
+    // its app_id (or X class); nothing when no window has focus.
+    std::optional<std::pair<qint64, QString>> focusedWindow() const
+    {
+        const QJsonObject root
+            = QJsonDocument::fromJson(swaymsg({QStringLiteral("-t"), QStringLiteral("get_tree")}).value_or("{}")).object();
+        std::function<std::optional<std::pair<qint64, QString>>(const QJsonObject&)> find
+            = [&](const QJsonObject& node) -> std::optional<std::pair<qint64, QString>> {
+            if (node.value(QLatin1String("focused")).toBool()) {
+                QString id = node.value(QLatin1String("app_id")).toString();
+                if (id.isEmpty())
+                    id = node.value(QLatin1String("window_properties")).toObject().value(QLatin1String("class")).toString();
+                return std::pair<qint64, QString>(node.value(QLatin1String("id")).toInteger(), id);
+            }
+            for (const char* key : {"nodes", "floating_nodes"}) {
+                for (const QJsonValue& child : node.value(QLatin1String(key)).toArray()) {
+                    if (auto found = find(child.toObject()))
+                        return found;
+                }
+            }
+            return std::nullopt;
+        };
+        return find(root);
+    }
+
 private:
     QProcessEnvironment baseEnvironment() const
     {
