@@ -82,7 +82,15 @@ protected:
         if (!m_orvane.start({QStringLiteral("--headless"), QStringLiteral("--platform"), platform}, m_sway.environment(),
                             QStringList{kSetpriv} + asUnprivileged(programCopies().of(QStringLiteral(ORVANE_BINARY)))))
             return false;
-        return m_orvane.waitFor(QStringLiteral("started build="));
+        return startedOrSaysWhy();
+    }
+
+    bool startedOrSaysWhy()
+    {
+        if (m_orvane.waitFor(QStringLiteral("started build=")))
+            return true;
+        ADD_FAILURE() << "Orvane did not start:\n" << qPrintable(m_orvane.output());
+        return false;
     }
 
     QString configFile() const { return m_sway.home().filePath(QStringLiteral(".config/Orvane/config.json")); }

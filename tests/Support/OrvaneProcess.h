@@ -74,6 +74,7 @@ public:
     }
 
     qsizetype count(const QString& text) { return output().count(text); }
+    qint64 pid() const { return m_process.processId(); }
 
     // True once the output holds `text` at least `times` times. The bound is
     // generous: a sanitizer build starting on a loaded machine is slow.

@@ -279,4 +279,196 @@ private:
     QString m_xDisplay;
 };
 
+// A session bus for the unprivileged user that the test process (root) may
+// use too, with no services to activate: what a test needs it starts itself.
+class UnprivilegedBus {
+public:
+    ~UnprivilegedBus() { stop(); }
+    bool start(const UnprivilegedDir& home, const QString& socket)
+    {
+        const QByteArray config = "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+                                  "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                                  "<busconfig><type>session</type><listen>unix:path="
+            + socket.toUtf8()
+            + "</listen><auth>EXTERNAL</auth><policy context=\"default\"><allow user=\"*\"/>"
+              "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/>"
+              "</policy></busconfig>\n";
+        if (!home.write(QStringLiteral("bus.conf"), config))
+            return false;
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+        if (!m_daemon.start(kSetpriv,
+                            asUnprivileged(QStringLiteral("dbus-daemon"),
+                                           {QStringLiteral("--config-file=") + home.filePath(QStringLiteral("bus.conf")),
+                                            QStringLiteral("--nofork"), QStringLiteral("--print-address=1")}),
+                            env))
+            return false;
+        m_address = QStringLiteral("unix:path=") + socket;
+        m_name = QStringLiteral("orvane-test-%1").arg(m_daemon.pid());
+        return waitUntil(
+            [&] {
+                if (!QFileInfo::exists(socket))
+                    return false;
+                m_bus = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(m_address, m_name));
+                return m_bus->isConnected();
+            },
+            10000);
+    }
+    void stop()
+    {
+        m_bus.reset();
+        if (!m_name.isEmpty())
+            QDBusConnection::disconnectFromBus(m_name);
+        m_daemon.stop();
+    }
+    const QString& address() const { return m_address; }
+    // The test's own connection to it.
+    QDBusConnection& connection() { return *m_bus; }
+
+private:
+    ChildProcess m_daemon;
+    QString m_address;
+    QString m_name;
+    std::unique_ptr<QDBusConnection> m_bus;
+};
+
+// kwin_wayland --virtual with XWayland, three keyboard layouts (us, de, ru)
+// and its own session bus. The installed binary carries a file capability
+// that a sandbox may not grant; a copy carries none.
+class KWinSession {
+public:
+    ~KWinSession() { stop(); }
+
+    QString start()
+    {
+        if (!m_runtime.ok() || !m_home.ok())
+            return QStringLiteral("cannot prepare the folders");
+        if (!m_home.write(QStringLiteral(".config/kxkbrc"), "[Layout]\nLayoutList=us,de,ru\nUse=true\n"))
+            return QStringLiteral("cannot write kxkbrc");
+        if (!m_bus.start(m_home, m_runtime.filePath(QStringLiteral("bus"))))
+            return QStringLiteral("the session bus did not start");
+        const QString kwin = programCopies().of(QStringLiteral("/usr/bin/kwin_wayland"));
+        if (kwin.isEmpty())
+            return QStringLiteral("cannot copy kwin_wayland");
+        QProcessEnvironment env = baseEnvironment();
+        env.insert(QStringLiteral("KWIN_COMPOSE"), QStringLiteral("Q"));
+        if (!m_kwin.start(kSetpriv,
+                          asUnprivileged(kwin, {QStringLiteral("--virtual"), QStringLiteral("--socket"), kSocket,
+                                                QStringLiteral("--no-lockscreen"), QStringLiteral("--no-global-shortcuts"),
+                                                QStringLiteral("--no-kactivities"), QStringLiteral("--xwayland")}),
+                          env))
+            return QStringLiteral("kwin_wayland did not start");
+        if (!waitUntil([&] { return nameOwned(m_bus.connection(), QStringLiteral("org.kde.KWin"))
+                                    && nameOwned(m_bus.connection(), QStringLiteral("org.kde.keyboard")); },
+                       30000))
+            return QStringLiteral("KWin did not come up on its bus (running: %1)").arg(m_kwin.running());
+        return QString();
+    }
+
+    void stop()
+    {
+        m_kwin.stop();
+        m_bus.stop();
+    }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = baseEnvironment();
+        env.insert(QStringLiteral("WAYLAND_DISPLAY"), kSocket);
+        env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+        return env;
+    }
+    const UnprivilegedDir& home() const { return m_home; }
+    QDBusConnection& bus() { return m_bus.connection(); }
+
+    QDBusMessage call(const QString& service, const QString& path, const QString& interface, const QString& method,
+                      const QVariantList& args = {})
+    {
+        return callOn(m_bus.connection(), service, path, interface, method, args);
+    }
+    // The layout KWin has selected; -1 when it does not say.
+    int layout()
+    {
+        const QDBusMessage reply = call(QStringLiteral("org.kde.keyboard"), QStringLiteral("/Layouts"),
+                                        QStringLiteral("org.kde.KeyboardLayouts"), QStringLiteral("getLayout"));
+        return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+            ? static_cast<int>(reply.arguments().first().toUInt())
+            : -1;
+    }
+    bool scriptLoaded(const QString& name)
+    {
+        const QDBusMessage reply = call(QStringLiteral("org.kde.KWin"), QStringLiteral("/Scripting"),
+                                        QStringLiteral("org.kde.kwin.Scripting"), QStringLiteral("isScriptLoaded"), {name});
+        return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+            && reply.arguments().first().toBool();
+    }
+    // Brings the window with this caption to the front the way KRunner
+    // does: KWin's own window search, then its match run.
+    bool activate(const QString& caption)
+    {
+        const QDBusMessage matches = call(QStringLiteral("org.kde.KWin"), QStringLiteral("/WindowsRunner"),
+                                          QStringLiteral("org.kde.krunner1"), QStringLiteral("Match"), {caption});
+        if (matches.type() != QDBusMessage::ReplyMessage || matches.arguments().isEmpty())
+            return false;
+        QString id;
+        const QDBusArgument rows = matches.arguments().first().value<QDBusArgument>();
+        rows.beginArray();
+        // krunner1's matches: (id, text, icon, type, relevance, properties).
+        while (!rows.atEnd()) {
+            rows.beginStructure();
+            QString matchID, text, icon;
+            int type = 0;
+            double relevance = 0;
+            QVariantMap properties;
+            rows >> matchID >> text >> icon >> type >> relevance >> properties;
+            rows.endStructure();
+            if (text == caption && id.isEmpty())
+                id = matchID;
+        }
+        rows.endArray();
+        return !id.isEmpty()
+            && call(QStringLiteral("org.kde.KWin"), QStringLiteral("/WindowsRunner"), QStringLiteral("org.kde.krunner1"),
+                    QStringLiteral("Run"), {id, QString()})
+                       .type()
+                == QDBusMessage::ReplyMessage;
+    }
+    // The unique bus name of the connection of process `pid`.
+    QString connectionOf(qint64 pid)
+    {
+        const QDBusMessage names = call(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames"));
+        for (const QString& name : names.arguments().value(0).toStringList()) {
+            if (!name.startsWith(QLatin1Char(':')))
+                continue;
+            const QDBusMessage owner = call(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                            QStringLiteral("org.freedesktop.DBus"),
+                                            QStringLiteral("GetConnectionUnixProcessID"), {name});
+            if (owner.arguments().value(0).toLongLong() == pid)
+                return name;
+        }
+        return QString();
+    }
+
+    static inline const QString kSocket = QStringLiteral("wayland-orvane-kwin");
+
+private:
+    QProcessEnvironment baseEnvironment() const
+    {
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/sbin:/usr/bin:/sbin:/bin"));
+        env.insert(QStringLiteral("HOME"), m_home.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral(".config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral(".local/share")));
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus.address());
+        env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        return env;
+    }
+
+    UnprivilegedDir m_runtime{0700};
+    UnprivilegedDir m_home;
+    UnprivilegedBus m_bus;
+    ChildProcess m_kwin;
+};
+
 } // namespace orvane::test

@@ -8,6 +8,8 @@
 #include "Platform/IBus/IBusInputSources.h"
 #include "Platform/InputFramework/DBusCalls.h"
 #include "Platform/InputFramework/FrameworkTextServices.h"
+#include "Platform/Kde/KdeLayouts.h"
+#include "Platform/Kde/KdeWorkspace.h"
 #include "Platform/MainLoop.h"
 #include "Platform/Sim/SimPlatform.h"
 #include "Platform/Sway/SwayLayouts.h"
@@ -42,6 +44,10 @@ struct Backends::Parts {
     std::unique_ptr<sway::SwayWorkspace> sway;
     std::unique_ptr<sway::SwaySecureInput> swaySecureInput;
     std::unique_ptr<sway::SwayWindowList> swayWindows;
+    // KDE Plasma on Wayland
+    std::unique_ptr<kde::KdeWorkspace> kde;
+    std::unique_ptr<kde::KdeSecureInput> kdeSecureInput;
+    std::unique_ptr<kde::KdeWindowList> kdeWindows;
     // other wlroots compositors
     std::unique_ptr<wlr::WlrWorkspace> wlr;
     std::unique_ptr<wlr::WlrSecureInput> wlrSecureInput;
@@ -131,6 +137,22 @@ public:
     std::int32_t select(const SourceRef&) override { return framework::kStatusBadSource; }
     std::uintptr_t inputSourceTypeID() const override { return 0; }
     void addSelectedSourceChangedHandler(ChangeHandler) override {}
+};
+
+// A Wayland session without XWayland has no X clipboard to serve, and a
+// process without a GUI has no Wayland one: the copy is refused, and the log
+// says so rather than pretend.
+class UnavailableClipboard final : public Clipboard {
+public:
+    explicit UnavailableClipboard(Backends::LogSink log) : m_log(std::move(log)) {}
+    void setText(const QString&) override
+    {
+        if (m_log)
+            m_log(QStringLiteral("clipboard: DISPLAY is not set, so there is no clipboard to copy to"));
+    }
+
+private:
+    Backends::LogSink m_log;
 };
 
 // What a lost connection of each platform is called in the last log line.
@@ -272,8 +294,10 @@ std::unique_ptr<Backends> Backends::create(const BackendChoice& choice, LogSink 
     // an X11 owner serves Wayland applications as well.
     if (!display.isEmpty())
         parts->clipboard = x11::X11Clipboard::connect(display, log, &why);
+    else if (platform != QLatin1String("x11"))
+        parts->clipboard = std::make_unique<UnavailableClipboard>(log);
     if (!parts->clipboard)
-        return fail(display.isEmpty() ? QStringLiteral("no X display for the clipboard: DISPLAY is not set") : why);
+        return fail(why);
     parts->clock = std::make_unique<SystemClock>();
     parts->scheduler = std::make_unique<MainLoopScheduler>();
 
@@ -382,6 +406,26 @@ bool Backends::connectDesktop(const QString& platform, const QByteArray& display
             rawLayouts->setConnectionLostHandler(handler);
         };
         *what = QStringLiteral("%1 on %2").arg(workspace->compositorName(), qEnvironmentVariable("WAYLAND_DISPLAY"));
+        return true;
+    }
+    if (platform == QLatin1String("kde")) {
+        const QDBusConnection bus = framework::sessionBusIfSetUp();
+        parts.kde = kde::KdeWorkspace::connect(bus, log, why);
+        if (!parts.kde)
+            return false;
+        kde::KdeWorkspace* workspace = parts.kde.get();
+        parts.kdeSecureInput = std::make_unique<kde::KdeSecureInput>(*workspace);
+        parts.kdeWindows = std::make_unique<kde::KdeWindowList>(*workspace);
+        parts.heldLayouts = std::make_unique<kde::KdeLayouts>(bus, log);
+        parts.compositorLayouts = parts.heldLayouts.get();
+        parts.windowManager = workspace;
+        parts.secureInput = parts.kdeSecureInput.get();
+        parts.windows = parts.kdeWindows.get();
+        parts.keyFocus = [workspace] { return workspace->keyFocusProcessID(); };
+        parts.setDesktopLostHandler = [workspace](std::function<void()> handler) {
+            workspace->setConnectionLostHandler(std::move(handler));
+        };
+        *what = QStringLiteral("KWin on %1").arg(qEnvironmentVariable("WAYLAND_DISPLAY"));
         return true;
     }
     if (platform == QLatin1String("wlroots")) {
