@@ -20,11 +20,13 @@ namespace orvane::test {
 
 inline constexpr uid_t kUnprivileged = 65534;
 
-// `program args` run as the unprivileged user, for QProcess.
+// `program args` run as the unprivileged user, for QProcess. Changing the
+// user clears the parent-death signal a ChildProcess sets, so setpriv sets
+// it again: a test that dies takes its compositor with it.
 inline QStringList asUnprivileged(const QString& program, const QStringList& args = {})
 {
     return QStringList{QStringLiteral("--reuid=%1").arg(kUnprivileged), QStringLiteral("--regid=%1").arg(kUnprivileged),
-                       QStringLiteral("--clear-groups"), program}
+                       QStringLiteral("--clear-groups"), QStringLiteral("--pdeathsig=SIGKILL"), program}
         + args;
 }
 inline const QString kSetpriv = QStringLiteral("setpriv");
