@@ -6,6 +6,7 @@ ORVANE_BUILD_PACKAGES=(
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-declarative-dev qt6-declarative-dev-tools qt6-svg-dev
   libplist-dev libglib2.0-dev libxkbcommon-dev xkb-data
+  libwayland-dev libwayland-bin
 )
 # What the tray application needs at run time: the QML modules it loads,
 # SVG for its symbols, the X11 platform plugin, and the fonts for Chinese,
@@ -49,6 +50,12 @@ ORVANE_TRAY_TEST_PACKAGES=(
   dconf-service dconf-gsettings-backend libglib2.0-bin
   at-spi2-core python3-pyatspi xdotool imagemagick
   geany
+)
+# Headless Wayland compositors for the end-to-end tests and benchmarks on
+# sway and KDE Plasma (each run as an unprivileged user through setpriv),
+# with XWayland, and Qt's Wayland platform for the test windows.
+ORVANE_WAYLAND_PACKAGES=(
+  sway xwayland kwin-wayland qt6-wayland util-linux dbus-daemon
 )
 # Peers measured by bench/x11-switch-latency; kbdd needs a session bus.
 ORVANE_BENCH_PACKAGES=(

@@ -303,6 +303,69 @@ TEST_F(SwaySwitching, OtherWlrootsCompositorsAreFollowedThroughForeignToplevel)
     }
 }
 
+// A launcher that opens an ordinary window (ulauncher, albert, KRunner
+// under sway) is the launcher overlay: its rule while it shows, the front
+// application's layout back when it goes.
+TEST_F(SwaySwitching, LauncherWindowIsTheOverlay)
+{
+    window(kLatin);
+    window(kCyrillic);
+    AppConfig config = baseConfig();
+    config.rules.insert(QString::fromLatin1(kLauncherOverlayBundleID), QStringLiteral("xkb:de"));
+    ASSERT_TRUE(startOrvane(config));
+    ASSERT_TRUE(frontAndSwitch(kLatin, QStringLiteral("Latin Editor"), kUS));
+    auto launcher = std::make_unique<WaylandClient>();
+    QProcessEnvironment env = m_sway.environment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    ASSERT_TRUE(launcher->start(programCopies().of(QStringLiteral(ORVANE_WAYWIN)), {QStringLiteral("ulauncher")}, env));
+    ASSERT_TRUE(launcher->out().waitFor(QStringLiteral("shown")));
+    EXPECT_TRUE(m_orvane.waitFor(QStringLiteral("spotlight shown target=xkb:de"))) << qPrintable(m_orvane.output());
+    EXPECT_TRUE(waitUntil([&] { return m_sway.activeLayout() == kDE; }, 5000));
+    EXPECT_EQ(typeInto(*launcher), QStringLiteral("key z"));
+    launcher.reset();
+    EXPECT_TRUE(m_orvane.waitFor(QStringLiteral("spotlight hidden restore=org.example.Latin")))
+        << qPrintable(m_orvane.output());
+    EXPECT_TRUE(waitUntil([&] { return m_sway.activeLayout() == kUS; }, 5000));
+    EXPECT_EQ(m_orvane.count(QStringLiteral("activate ulauncher")), 0) << qPrintable(m_orvane.output());
+}
+
+// With Fcitx5 typing, its keyboard layouts pass keys through sway's current
+// layout: Orvane switches Fcitx5 and holds sway at its first layout.
+TEST_F(SwaySwitching, WithFcitx5SwaysLayoutStaysAtTheFirst)
+{
+    ASSERT_TRUE(hasProgram(QStringLiteral("fcitx5")));
+    UnprivilegedBus bus;
+    ASSERT_TRUE(bus.start(m_sway.home(), m_sway.home().filePath(QStringLiteral("bus"))));
+    Fcitx5Daemon::writeProfile(m_sway.home().path(), {QStringLiteral("keyboard-us"), QStringLiteral("keyboard-ru")});
+    ASSERT_TRUE(giveToUnprivileged(m_sway.home().path()));
+    QProcessEnvironment env = m_sway.environment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+    WaylandClient fcitx5;
+    ASSERT_TRUE(fcitx5.start(QStringLiteral("fcitx5"),
+                             {QStringLiteral("--disable=ibusfrontend,wayland,waylandim,classicui,kimpanel,"
+                                             "notificationitem,xcb,xim")},
+                             env));
+    ASSERT_TRUE(waitUntil([&] { return nameOwned(bus.connection(), QStringLiteral("org.fcitx.Fcitx5")); }, 15000));
+    window(kLatin);
+    ASSERT_TRUE(m_sway.command(QStringLiteral("input type:keyboard xkb_switch_layout %1").arg(kRU)));
+    ASSERT_TRUE(m_sway.home().write(QStringLiteral(".config/Orvane/config.json"), baseConfig().encode()));
+    ASSERT_TRUE(m_orvane.start({QStringLiteral("--headless")}, env,
+                               QStringList{kSetpriv} + asUnprivileged(programCopies().of(QStringLiteral(ORVANE_BINARY)))));
+    ASSERT_TRUE(startedOrSaysWhy());
+    EXPECT_TRUE(m_orvane.output().contains(QStringLiteral(
+        " + fcitx5 (auto: org.fcitx.Fcitx5 has an owner on the session bus; sway's layout held at its first)")))
+        << qPrintable(m_orvane.output());
+    EXPECT_TRUE(waitUntil([&] { return m_sway.activeLayout() == kUS; }, 5000)) << qPrintable(m_orvane.output());
+    // Chosen in sway later on, it goes back too.
+    ASSERT_TRUE(m_sway.command(QStringLiteral("input type:keyboard xkb_switch_layout %1").arg(kDE)));
+    EXPECT_TRUE(m_orvane.waitFor(QStringLiteral(
+        "sway: layout 2 was selected while an input method framework types; back to the first")))
+        << qPrintable(m_orvane.output());
+    EXPECT_TRUE(waitUntil([&] { return m_sway.activeLayout() == kUS; }, 5000));
+    m_orvane.stop();
+    fcitx5.stop();
+}
+
 // sway exits (and says so) or is killed outright: Orvane ends, by the lost
 // connection, and leaves its configuration as it was.
 class SwayGoingAway : public SwaySwitching, public ::testing::WithParamInterface<bool> {};
