@@ -492,6 +492,20 @@ sway::SwayWorkspace* Backends::swayWorkspace() const
     return m_parts->sway.get();
 }
 
+std::chrono::steady_clock::time_point Backends::lastActivationEventAt() const
+{
+    const Parts& p = *m_parts;
+    if (p.workspace)
+        return p.workspace->lastActivationEventAt();
+    if (p.sway)
+        return p.sway->lastActivationEventAt();
+    if (p.kde)
+        return p.kde->lastActivationEventAt();
+    if (p.wlr)
+        return p.wlr->lastActivationEventAt();
+    return {};
+}
+
 QString Backends::connectionName() const
 {
     return m_parts->connectionName;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -62,6 +63,9 @@ public:
     sim::SimPlatform* simPlatform() const;
     x11::X11Workspace* x11Workspace() const;
     sway::SwayWorkspace* swayWorkspace() const;
+    // When the desktop's newest front-window change was read (steady clock),
+    // for latency measurements; the epoch on the simulated platform.
+    std::chrono::steady_clock::time_point lastActivationEventAt() const;
 
 private:
     struct Parts;
