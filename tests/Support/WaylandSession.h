@@ -31,6 +31,16 @@ inline QStringList asUnprivileged(const QString& program, const QStringList& arg
 }
 inline const QString kSetpriv = QStringLiteral("setpriv");
 
+// A run under the asan preset reports through these.
+inline void forwardSanitizerOptions(QProcessEnvironment& env)
+{
+    const QProcessEnvironment outer = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+        if (outer.contains(QLatin1String(name)))
+            env.insert(QLatin1String(name), outer.value(QLatin1String(name)));
+    }
+}
+
 // Makes `path` and everything below it the unprivileged user's.
 inline bool giveToUnprivileged(const QString& path)
 {
@@ -270,6 +280,7 @@ private:
         env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral(".local/share")));
         env.insert(QStringLiteral("XDG_DATA_DIRS"), m_home.filePath(QStringLiteral("none")));
         env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        forwardSanitizerOptions(env);
         return env;
     }
 
@@ -464,6 +475,7 @@ private:
         env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral(".local/share")));
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus.address());
         env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        forwardSanitizerOptions(env);
         return env;
     }
 

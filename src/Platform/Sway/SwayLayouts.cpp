@@ -23,7 +23,7 @@ std::unique_ptr<SwayLayouts> SwayLayouts::connect(const QString& socket, framewo
             self->noticeCurrentChange();
         },
         [self] {
-            self->setReachable(false);
+            // sway is gone: the run ends (the workspace says so in the log).
             if (self->m_onLost)
                 self->m_onLost();
         });
