@@ -34,14 +34,14 @@
 
 using namespace orvane;
 using namespace orvane::test;
-using Clock = std::chrono::steady_clock;
+using Steady = std::chrono::steady_clock;
 
 namespace {
 
 const QString kA = QStringLiteral("org.orvane.bench.A");
 const QString kB = QStringLiteral("org.orvane.bench.B");
 
-double ms(Clock::duration d)
+double ms(Steady::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
 }
@@ -85,11 +85,11 @@ int inside(const QString& platform, int rounds, int gapMs)
         return 1;
     }
     run->start();
-    std::optional<Clock::time_point> verified;
+    std::optional<Steady::time_point> verified;
     bool ok = false;
     SwitchCoordinator& coordinator = run->delegate().coordinator();
     coordinator.onSwitch = [&, usual = coordinator.onSwitch](const SwitchRecord& record) {
-        verified = Clock::now();
+        verified = Steady::now();
         ok = record.ok;
         if (usual)
             usual(record);
@@ -134,7 +134,10 @@ int inside(const QString& platform, int rounds, int gapMs)
             rows.endArray();
         }
     }
-    // B in front first, so the first round is a change to A.
+    // Through A to B, so that B's layout is selected and the first round is
+    // a change to A.
+    focus(kA);
+    spin(300);
     focus(kB);
     spin(500);
     std::vector<double> samples;
@@ -170,13 +173,13 @@ QByteArray readProc(const QString& path)
 
 struct CpuSample {
     double ticks = 0, nanoseconds = 0, wakeups = 0;
-    Clock::time_point at;
+    Steady::time_point at;
 };
 
 CpuSample sampleCpu(qint64 pid)
 {
     CpuSample s;
-    s.at = Clock::now();
+    s.at = Steady::now();
     const QByteArray stat = readProc(QStringLiteral("/proc/%1/stat").arg(pid));
     const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
     s.ticks = fields.value(11).toDouble() + fields.value(12).toDouble(); // utime, stime
@@ -284,7 +287,7 @@ Results benchSway(int rounds, int idleSeconds, int gapMs)
     std::unique_ptr<sway::SwayConnection> commands = sway::SwayConnection::open(socket, &error);
     std::unique_ptr<sway::SwayConnection> events = commands ? sway::SwayConnection::open(socket, &error) : nullptr;
     std::optional<int> seen;
-    Clock::time_point seenAt;
+    Steady::time_point seenAt;
     if (!events
         || !events->subscribe({QStringLiteral("input")},
                               [&](const sway::Message& message) {
@@ -292,20 +295,24 @@ Results benchSway(int rounds, int idleSeconds, int gapMs)
                                   if (!event || event->value(QLatin1String("change")).toString() != QLatin1String("xkb_layout"))
                                       return;
                                   seen = event->value(QLatin1String("input")).toObject().value(QLatin1String("xkb_active_layout_index")).toInt(-1);
-                                  seenAt = Clock::now();
+                                  seenAt = Steady::now();
                               },
                               [] {}))
         return {{}, {}, {}, QStringLiteral("the probe cannot reach sway: ") + error};
     auto focus = [&](const QString& id) {
         return commands->request(sway::RunCommand, QStringLiteral("[app_id=\"%1\"] focus").arg(id).toUtf8()).has_value();
     };
+    // Through A to B, so that B's layout is selected and the first round is
+    // a change to A.
+    focus(kA);
+    spin(300);
     focus(kB);
     spin(500);
     std::vector<double> samples;
     int failures = 0;
     for (int i = 0; i < rounds; ++i) {
         seen.reset();
-        const Clock::time_point start = Clock::now();
+        const Steady::time_point start = Steady::now();
         focus(i % 2 == 0 ? kA : kB);
         if (waitUntil([&] { return seen == layoutOf(i); }, 2000))
             samples.push_back(ms(seenAt - start));
@@ -325,12 +332,12 @@ class LayoutSignal final : public QObject {
     Q_OBJECT
 public:
     std::optional<uint> seen;
-    Clock::time_point seenAt;
+    Steady::time_point seenAt;
 public Q_SLOTS:
     void changed(uint index)
     {
         seen = index;
-        seenAt = Clock::now();
+        seenAt = Steady::now();
     }
 };
 
@@ -353,13 +360,15 @@ Results benchKWin(int rounds, int idleSeconds, int gapMs)
                        SLOT(changed(uint)));
     // KWin's layouts are us, de, ru: A wants 0, B 2.
     auto expected = [](int round) { return round % 2 == 0 ? 0u : 2u; };
+    kwin.activate(kA);
+    spin(300);
     kwin.activate(kB);
     spin(500);
     std::vector<double> samples;
     int failures = 0;
     for (int i = 0; i < rounds; ++i) {
         layouts.seen.reset();
-        const Clock::time_point start = Clock::now();
+        const Steady::time_point start = Steady::now();
         kwin.activate(i % 2 == 0 ? kA : kB);
         if (waitUntil([&] { return layouts.seen == expected(i); }, 2000))
             samples.push_back(ms(layouts.seenAt - start));
