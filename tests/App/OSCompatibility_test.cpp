@@ -66,7 +66,7 @@ TEST(OSCompatibility, FindingsInTheirFixedOrder)
           {"Front application unknown", true},
           {"Input framework not reachable", true}}},
         {"what a Wayland desktop keeps from Orvane, after the rest", {us, pinyin}, chinese, true,
-         {std::nullopt, true, true, false, false, false, false},
+         {std::nullopt, true, true, true, false, false, false, false},
          {{"Recent switch failed", false},
           {"Wayland windows not followed", true},
           {"Layouts cannot be switched", true},
