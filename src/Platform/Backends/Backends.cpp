@@ -14,6 +14,7 @@
 #include "Platform/Sim/SimPlatform.h"
 #include "Platform/Sway/SwayLayouts.h"
 #include "Platform/Sway/SwayWorkspace.h"
+#include "Platform/Wayland/WaylandWorkspace.h"
 #include "Platform/Wlr/WlrWorkspace.h"
 #include "Platform/X11/X11Clipboard.h"
 #include "Platform/X11/X11SecureInput.h"
@@ -42,15 +43,14 @@ struct Backends::Parts {
     std::unique_ptr<x11::X11WindowList> x11Windows;
     // sway
     std::unique_ptr<sway::SwayWorkspace> sway;
-    std::unique_ptr<sway::SwaySecureInput> swaySecureInput;
     std::unique_ptr<sway::SwayWindowList> swayWindows;
     // KDE Plasma on Wayland
     std::unique_ptr<kde::KdeWorkspace> kde;
-    std::unique_ptr<kde::KdeSecureInput> kdeSecureInput;
     std::unique_ptr<kde::KdeWindowList> kdeWindows;
     // other wlroots compositors
     std::unique_ptr<wlr::WlrWorkspace> wlr;
-    std::unique_ptr<wlr::WlrSecureInput> wlrSecureInput;
+    // Secure input on any of the Wayland desktops: a password prompt in front.
+    std::unique_ptr<wayland::FocusedPromptSecureInput> promptSecureInput;
     std::unique_ptr<wlr::WlrWindowList> wlrWindows;
     // The compositor's own keyboard layouts, where it has them: the input
     // sources with --input xkb, else held at the first layout while an input
@@ -392,13 +392,13 @@ bool Backends::connectDesktop(const QString& platform, const QByteArray& display
         std::unique_ptr<sway::SwayLayouts> layouts = parts.swayWindows ? sway::SwayLayouts::connect(socket, log, why) : nullptr;
         if (!layouts)
             return false;
-        parts.swaySecureInput = std::make_unique<sway::SwaySecureInput>(*parts.sway);
+        parts.promptSecureInput = std::make_unique<wayland::FocusedPromptSecureInput>(*parts.sway);
         sway::SwayWorkspace* workspace = parts.sway.get();
         sway::SwayLayouts* rawLayouts = layouts.get();
         parts.compositorLayouts = rawLayouts;
         parts.heldLayouts = std::move(layouts);
         parts.windowManager = workspace;
-        parts.secureInput = parts.swaySecureInput.get();
+        parts.secureInput = parts.promptSecureInput.get();
         parts.windows = parts.swayWindows.get();
         parts.keyFocus = [workspace] { return workspace->keyFocusProcessID(); };
         parts.setDesktopLostHandler = [workspace, rawLayouts](std::function<void()> handler) {
@@ -414,12 +414,12 @@ bool Backends::connectDesktop(const QString& platform, const QByteArray& display
         if (!parts.kde)
             return false;
         kde::KdeWorkspace* workspace = parts.kde.get();
-        parts.kdeSecureInput = std::make_unique<kde::KdeSecureInput>(*workspace);
+        parts.promptSecureInput = std::make_unique<wayland::FocusedPromptSecureInput>(*workspace);
         parts.kdeWindows = std::make_unique<kde::KdeWindowList>(*workspace);
         parts.heldLayouts = std::make_unique<kde::KdeLayouts>(bus, log);
         parts.compositorLayouts = parts.heldLayouts.get();
         parts.windowManager = workspace;
-        parts.secureInput = parts.kdeSecureInput.get();
+        parts.secureInput = parts.promptSecureInput.get();
         parts.windows = parts.kdeWindows.get();
         parts.keyFocus = [workspace] { return workspace->keyFocusProcessID(); };
         parts.setDesktopLostHandler = [workspace](std::function<void()> handler) {
@@ -433,10 +433,10 @@ bool Backends::connectDesktop(const QString& platform, const QByteArray& display
         if (!parts.wlr)
             return false;
         wlr::WlrWorkspace* workspace = parts.wlr.get();
-        parts.wlrSecureInput = std::make_unique<wlr::WlrSecureInput>(*workspace);
+        parts.promptSecureInput = std::make_unique<wayland::FocusedPromptSecureInput>(*workspace);
         parts.wlrWindows = std::make_unique<wlr::WlrWindowList>();
         parts.windowManager = workspace;
-        parts.secureInput = parts.wlrSecureInput.get();
+        parts.secureInput = parts.promptSecureInput.get();
         parts.windows = parts.wlrWindows.get();
         parts.keyFocus = [workspace] { return workspace->keyFocusToken(); };
         parts.setDesktopLostHandler = [workspace](std::function<void()> handler) {

@@ -1,14 +1,12 @@
 #include "Platform/Kde/KdeWorkspace.h"
 
 #include "Platform/InputFramework/DBusCalls.h"
-#include "Platform/X11/WindowIdentity.h"
 
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QUrl>
 
 namespace orvane::kde {
 
@@ -116,9 +114,9 @@ std::unique_ptr<KdeWorkspace> KdeWorkspace::connect(QDBusConnection bus, LogSink
 }
 
 KdeWorkspace::KdeWorkspace(LogSink log, int settleMs)
-    : m_log(std::move(log))
+    : WaylandWorkspace(QStringLiteral("kde"), log)
+    , m_log(std::move(log))
     , m_settleMs(settleMs)
-    , m_launcherNames(x11::launcherClasses())
 {
     m_nothingTimer.setSingleShot(true);
     QObject::connect(&m_nothingTimer, &QTimer::timeout, this, [this] { settleNothing(); });
@@ -211,36 +209,20 @@ void KdeWorkspace::windowActivated(const QStringList& fields)
     }
     const std::optional<KWinWindow> window = parseWindowReport(fields);
     if (!window) {
-        if (m_log)
-            m_log(QStringLiteral("kde: a malformed report from the KWin script; ignored"));
+        log(QStringLiteral("a malformed report from the KWin script; ignored"));
         return;
     }
     m_nothingTimer.stop();
-    m_lastActivationEventAt = std::chrono::steady_clock::now();
-    m_focused = window;
-    noteLauncher(*window);
-    if (window->window.pid > 0 && m_launcherPIDs.contains(window->window.pid))
-        return;
-    const RunningApp app = wayland::resolveApplication(window->window, m_entries);
-    const bool changed = !m_front || !wayland::sameApplication(*m_front, app);
-    m_front = app;
-    m_frontID = window->id;
-    if (!changed)
-        return;
-    const ActivationNotice notice{app};
-    const std::vector<ActivationHandler> handlers = m_handlers;
-    for (const ActivationHandler& handler : handlers)
-        handler(notice);
+    m_focusedPID = window->window.pid;
+    windowFocused(window->window);
 }
 
 void KdeWorkspace::settleNothing()
 {
     // Nothing came after the empty report: nothing is in front (the
-    // desktop), and the next window is an activation even if it is of the
-    // same application again.
-    m_front.reset();
-    m_frontID.clear();
-    m_focused.reset();
+    // desktop).
+    m_focusedPID = 0;
+    clearFront();
 }
 
 void KdeWorkspace::windowAdded(const QStringList& fields)
@@ -253,7 +235,7 @@ void KdeWorkspace::windowAdded(const QStringList& fields)
         m_windows.insert(window->id, *window);
     }
     m_changes->fetch_add(1);
-    noteLauncher(*window);
+    noteWindow(window->window);
 }
 
 void KdeWorkspace::windowRemoved(const QString& id)
@@ -266,27 +248,7 @@ void KdeWorkspace::windowRemoved(const QString& id)
     m_changes->fetch_add(1);
 }
 
-void KdeWorkspace::noteLauncher(const KWinWindow& window)
-{
-    const std::int32_t pid = window.window.pid;
-    if (pid <= 0 || m_launcherNames.isEmpty() || m_launcherPIDs.contains(pid)
-        || !wayland::isLauncher(window.window, m_launcherNames))
-        return;
-    const QString name = window.window.x11Class ? window.window.x11Class->className : window.window.appID;
-    if (m_log)
-        m_log(QStringLiteral("kde: launcher %1 (pid %2) stands for the search overlay").arg(name).arg(pid));
-    m_launcherPIDs.insert(pid, name);
-    const std::vector<LaunchHandler> handlers = m_launchHandlers;
-    for (const LaunchHandler& handler : handlers)
-        handler();
-}
-
-bool KdeWorkspace::focusedWindowIsPasswordPrompt() const
-{
-    return m_focused && wayland::isPasswordPrompt(m_focused->window);
-}
-
-QList<WindowInfo> KdeWorkspace::openWindows() const
+QList<WindowInfo> KdeWorkspace::windowInfos() const
 {
     std::lock_guard<std::mutex> lock(m_windowsMutex);
     QList<WindowInfo> out;
@@ -295,67 +257,18 @@ QList<WindowInfo> KdeWorkspace::openWindows() const
     return out;
 }
 
-QList<RunningApp> KdeWorkspace::runningApplications()
+QList<KWinWindow> KdeWorkspace::windows() const
 {
-    QList<KWinWindow> windows;
-    {
-        std::lock_guard<std::mutex> lock(m_windowsMutex);
-        windows = m_windows.values();
-    }
-    QList<RunningApp> out;
-    for (const KWinWindow& window : windows) {
-        RunningApp app = wayland::resolveApplication(window.window, m_entries);
-        if (m_launcherPIDs.contains(app.pid))
-            app.activationPolicy = ActivationPolicy::Accessory;
-        if (!std::any_of(out.cbegin(), out.cend(), [&](const RunningApp& a) { return wayland::sameApplication(a, app); }))
-            out.append(app);
-    }
+    std::lock_guard<std::mutex> lock(m_windowsMutex);
+    return m_windows.values();
+}
+
+QList<wayland::WaylandWindow> KdeWorkspace::openWindows()
+{
+    QList<wayland::WaylandWindow> out;
+    for (const KWinWindow& window : windows())
+        out.append(window.window);
     return out;
-}
-
-QList<RunningApp> KdeWorkspace::runningApplications(const QString& bundleID)
-{
-    QList<RunningApp> out;
-    if (bundleID == QLatin1String(kLauncherOverlayBundleID)) {
-        if (m_launcherPIDs.isEmpty())
-            return out;
-        for (auto it = m_launcherPIDs.begin(); it != m_launcherPIDs.end();) {
-            if (!wayland::processExists(it.key())) {
-                it = m_launcherPIDs.erase(it);
-                continue;
-            }
-            RunningApp app;
-            app.bundleID = QString::fromLatin1(kLauncherOverlayBundleID);
-            app.localizedName = it.value();
-            app.pid = it.key();
-            app.activationPolicy = ActivationPolicy::Accessory;
-            out.append(app);
-            ++it;
-        }
-        return out;
-    }
-    for (const RunningApp& app : runningApplications()) {
-        if (app.bundleID == bundleID)
-            out.append(app);
-    }
-    return out;
-}
-
-bool KdeWorkspace::addLaunchHandler(const QString& bundleID, LaunchHandler handler)
-{
-    if (bundleID != QLatin1String(kLauncherOverlayBundleID))
-        return false;
-    m_launchHandlers.push_back(std::move(handler));
-    return true;
-}
-
-std::optional<QString> KdeWorkspace::applicationLocation(const QString& bundleID)
-{
-    const std::optional<QString> id = x11::applicationIDFrom(bundleID);
-    const std::optional<x11::DesktopEntry> entry = id ? m_entries.byID(*id) : std::nullopt;
-    if (!entry || entry->filename.isEmpty())
-        return std::nullopt;
-    return entry->filename;
 }
 
 bool KdeWorkspace::activate(const RunningApp& app)
@@ -364,13 +277,8 @@ bool KdeWorkspace::activate(const RunningApp& app)
         return false;
     // KWin's window search (KRunner's windows runner) activates a window it
     // matched; matched by the window's caption, run by the match's own id.
-    QList<KWinWindow> windows;
-    {
-        std::lock_guard<std::mutex> lock(m_windowsMutex);
-        windows = m_windows.values();
-    }
-    for (const KWinWindow& window : windows) {
-        const RunningApp candidate = wayland::resolveApplication(window.window, m_entries);
+    for (const KWinWindow& window : windows()) {
+        const RunningApp candidate = resolve(window.window);
         if ((app.pid > 0 && candidate.pid != app.pid) || candidate.bundleID != app.bundleID || window.window.title.isEmpty())
             continue;
         const QDBusMessage matches = call(*m_bus, QStringLiteral("/WindowsRunner"), QStringLiteral("org.kde.krunner1"),
@@ -383,19 +291,6 @@ bool KdeWorkspace::activate(const RunningApp& app)
             == 0;
     }
     return false;
-}
-
-void KdeWorkspace::openApplication(const QString& location, OpenCompletion completion)
-{
-    std::optional<QString> error = x11::DesktopEntries::launch(location);
-    if (!completion)
-        return;
-    QTimer::singleShot(0, this, [completion = std::move(completion), error = std::move(error)] { completion(error); });
-}
-
-bool KdeWorkspace::openURL(const QUrl& url)
-{
-    return url.isValid() && x11::DesktopEntries::openURI(url.toString(QUrl::FullyEncoded));
 }
 
 DesktopLimits KdeWorkspace::limits()

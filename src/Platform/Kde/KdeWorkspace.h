@@ -1,9 +1,8 @@
 #pragma once
 
 #include "Platform/Kde/KWinReports.h"
-#include "Platform/SystemServices.h"
+#include "Platform/Wayland/WaylandWorkspace.h"
 #include "Platform/WindowList.h"
-#include "Platform/Workspace.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -12,13 +11,11 @@
 #include <QTemporaryFile>
 #include <QTimer>
 
-#include <chrono>
 #include <mutex>
-#include <vector>
 
 namespace orvane::kde {
 
-using LogSink = std::function<void(const QString&)>;
+using wayland::LogSink;
 
 inline constexpr const char* kScriptPath = "/org/orvane/KWinScript";
 inline constexpr const char* kScriptInterface = "org.orvane.KWinScript";
@@ -35,7 +32,7 @@ inline constexpr const char* kScriptName = "orvane";
 // the new one. The empty report is held back for a moment and dropped when
 // a window follows, so it never reads as "nothing in front" between two
 // windows. Main thread only.
-class KdeWorkspace final : public QObject, public Workspace {
+class KdeWorkspace final : public QObject, public wayland::WaylandWorkspace {
     Q_OBJECT
 public:
     // Loads the script into the KWin on `bus`. Nothing, with the reason in
@@ -54,34 +51,27 @@ public:
     void windowRemoved(const QString& id);
 
     void setConnectionLostHandler(std::function<void()> handler) { m_onLost = std::move(handler); }
-    std::chrono::steady_clock::time_point lastActivationEventAt() const { return m_lastActivationEventAt; }
     // The process of the window in front, as the script last reported it.
-    std::int32_t keyFocusProcessID() const { return m_focused ? m_focused->window.pid : 0; }
-    bool focusedWindowIsPasswordPrompt() const;
+    std::int32_t keyFocusProcessID() const { return m_focusedPID; }
     // Windows the script reported open: (process, is it in the list), for
     // the window list, which reads it off the main thread.
-    QList<WindowInfo> openWindows() const;
+    QList<WindowInfo> windowInfos() const;
     std::shared_ptr<std::atomic<std::uint64_t>> changeCounter() const { return m_changes; }
 
-    std::optional<RunningApp> frontmostApplication() override { return m_front; }
     bool canObserveFrontApplication() override { return !m_lost; }
-    QList<RunningApp> runningApplications() override;
-    QList<RunningApp> runningApplications(const QString& bundleID) override;
-    bool addLaunchHandler(const QString& bundleID, LaunchHandler handler) override;
-    void addActivationHandler(ActivationHandler handler) override { m_handlers.push_back(std::move(handler)); }
-    std::optional<QString> applicationLocation(const QString& bundleID) override;
     bool activate(const RunningApp& app) override;
     void activateSelf() override {}
-    void openApplication(const QString& location, OpenCompletion completion) override;
-    bool openURL(const QUrl& url) override;
     DesktopLimits limits() override;
+
+protected:
+    QList<wayland::WaylandWindow> openWindows() override;
 
 private:
     bool load(QString* error);
     void unload();
     void settleNothing();
     void lost();
-    void noteLauncher(const KWinWindow& window);
+    QList<KWinWindow> windows() const;
 
     LogSink m_log;
     int m_settleMs;
@@ -93,30 +83,10 @@ private:
     std::unique_ptr<QTemporaryFile> m_scriptFile;
     bool m_loaded = false;
     QTimer m_nothingTimer;
-    x11::DesktopEntries m_entries;
-    std::vector<ActivationHandler> m_handlers;
-    std::vector<LaunchHandler> m_launchHandlers;
-
-    std::optional<RunningApp> m_front;
-    QString m_frontID;
-    std::optional<KWinWindow> m_focused;
-    std::chrono::steady_clock::time_point m_lastActivationEventAt;
+    std::int32_t m_focusedPID = 0;
     QHash<QString, KWinWindow> m_windows; // by KWin's id
     mutable std::mutex m_windowsMutex;    // m_windows is read by the window list's thread
     std::shared_ptr<std::atomic<std::uint64_t>> m_changes = std::make_shared<std::atomic<std::uint64_t>>(0);
-    QStringList m_launcherNames;
-    QHash<std::int32_t, QString> m_launcherPIDs;
-};
-
-// Secure input on Plasma's Wayland session: a known password prompt in
-// front. Keyboard grabs and the lock screen cannot be seen from outside KWin.
-class KdeSecureInput final : public SecureEventInput {
-public:
-    explicit KdeSecureInput(KdeWorkspace& workspace) : m_workspace(workspace) {}
-    bool isEnabled() override { return m_workspace.focusedWindowIsPasswordPrompt(); }
-
-private:
-    KdeWorkspace& m_workspace;
 };
 
 // The windows the script reported open, with their processes (KRunner's
@@ -124,7 +94,7 @@ private:
 class KdeWindowList final : public WindowList {
 public:
     explicit KdeWindowList(const KdeWorkspace& workspace) : m_workspace(workspace) {}
-    std::optional<QList<WindowInfo>> onScreenWindows() override { return m_workspace.openWindows(); }
+    std::optional<QList<WindowInfo>> onScreenWindows() override { return m_workspace.windowInfos(); }
     ChangeCount changeCount() override { return m_workspace.changeCounter(); }
 
 private:

@@ -1,10 +1,5 @@
 #include "Platform/Sway/SwayWorkspace.h"
 
-#include "Platform/X11/WindowIdentity.h"
-
-#include <QTimer>
-#include <QUrl>
-
 #include <unistd.h>
 
 namespace orvane::sway {
@@ -27,7 +22,9 @@ std::unique_ptr<SwayWorkspace> SwayWorkspace::connect(const QString& socket, Log
     // What is in front already, and launchers already running.
     if (const std::optional<QList<View>> views = workspace->tree()) {
         for (const View& view : *views) {
-            workspace->noteView(view);
+            if (view.window.pid > 0)
+                workspace->m_pidByView.insert(view.id, view.window.pid);
+            workspace->noteWindow(view.window);
             if (view.focused)
                 workspace->focusChanged(view);
         }
@@ -37,10 +34,9 @@ std::unique_ptr<SwayWorkspace> SwayWorkspace::connect(const QString& socket, Log
 
 SwayWorkspace::SwayWorkspace(std::unique_ptr<SwayConnection> commands, std::unique_ptr<SwayConnection> events,
                              LogSink log)
-    : m_commands(std::move(commands))
+    : WaylandWorkspace(QStringLiteral("sway"), std::move(log))
+    , m_commands(std::move(commands))
     , m_events(std::move(events))
-    , m_log(std::move(log))
-    , m_launcherNames(x11::launcherClasses())
 {
     m_name = QStringLiteral("sway");
     if (const std::optional<QByteArray> version = m_commands->request(7 /* get_version */)) {
@@ -60,6 +56,14 @@ std::optional<QList<View>> SwayWorkspace::tree()
     return reply ? parseTree(*reply) : std::nullopt;
 }
 
+QList<wayland::WaylandWindow> SwayWorkspace::openWindows()
+{
+    QList<wayland::WaylandWindow> out;
+    for (const View& view : tree().value_or(QList<View>()))
+        out.append(view.window);
+    return out;
+}
+
 void SwayWorkspace::onEvent(const Message& message)
 {
     switch (message.type) {
@@ -67,27 +71,30 @@ void SwayWorkspace::onEvent(const Message& message)
         m_changes->fetch_add(1);
         const std::optional<WindowChange> event = parseWindowEvent(message.payload);
         if (!event) {
-            if (m_log)
-                m_log(QStringLiteral("sway: a window event that does not describe a window; ignored"));
+            log(QStringLiteral("a window event that does not describe a window; ignored"));
             return;
         }
         if (event->change == QLatin1String("close")) {
             m_pidByView.remove(event->view.id);
-            if (event->view.id == m_frontID)
+            if (event->view.id == m_frontID) {
+                m_frontID = 0;
                 clearFront();
+            }
             return;
         }
-        noteView(event->view);
-        if (event->change == QLatin1String("focus")) {
-            m_lastActivationEventAt = std::chrono::steady_clock::now();
+        if (event->view.window.pid > 0)
+            m_pidByView.insert(event->view.id, event->view.window.pid);
+        noteWindow(event->view.window);
+        if (event->change == QLatin1String("focus"))
             focusChanged(event->view);
-        }
         return;
     }
     case WorkspaceEvent:
         m_changes->fetch_add(1);
-        if (focusedWorkspaceIsEmpty(message.payload) == true)
+        if (focusedWorkspaceIsEmpty(message.payload) == true) {
+            m_frontID = 0;
             clearFront();
+        }
         return;
     case ShutdownEvent:
         lost();
@@ -106,55 +113,10 @@ void SwayWorkspace::lost()
         m_onLost();
 }
 
-void SwayWorkspace::clearFront()
-{
-    // Nothing in front: the next window that comes is an activation, even
-    // of the same application again.
-    m_front.reset();
-    m_frontID = 0;
-    m_focused.reset();
-}
-
-void SwayWorkspace::noteView(const View& view)
-{
-    if (view.window.pid > 0)
-        m_pidByView.insert(view.id, view.window.pid);
-    if (view.window.pid <= 0 || m_launcherNames.isEmpty() || !wayland::isLauncher(view.window, m_launcherNames))
-        return;
-    const QString name = view.window.appID.isEmpty() && view.window.x11Class ? view.window.x11Class->className
-                                                                              : view.window.appID;
-    if (m_launcherPIDs.contains(view.window.pid))
-        return;
-    if (m_log)
-        m_log(QStringLiteral("sway: launcher %1 (pid %2) stands for the search overlay").arg(name).arg(view.window.pid));
-    m_launcherPIDs.insert(view.window.pid, name);
-    const std::vector<LaunchHandler> handlers = m_launchHandlers;
-    for (const LaunchHandler& handler : handlers)
-        handler();
-}
-
 void SwayWorkspace::focusChanged(const View& view)
 {
-    m_focused = view.window;
-    // A launcher taking focus does not change the front application; its
-    // overlay is followed through the window list.
-    if (view.window.pid > 0 && m_launcherPIDs.contains(view.window.pid))
-        return;
-    const RunningApp app = wayland::resolveApplication(view.window, m_entries);
-    const bool changed = !m_front || !wayland::sameApplication(*m_front, app);
-    m_front = app;
-    m_frontID = view.id;
-    if (!changed)
-        return;
-    const ActivationNotice notice{app};
-    const std::vector<ActivationHandler> handlers = m_handlers;
-    for (const ActivationHandler& handler : handlers)
-        handler(notice);
-}
-
-bool SwayWorkspace::focusedWindowIsPasswordPrompt() const
-{
-    return m_focused && wayland::isPasswordPrompt(*m_focused);
+    if (windowFocused(view.window))
+        m_frontID = view.id;
 }
 
 std::int32_t SwayWorkspace::keyFocusProcessID()
@@ -167,81 +129,17 @@ std::int32_t SwayWorkspace::keyFocusProcessID()
         return 0;
     if (const auto it = m_pidByView.constFind(*focus); it != m_pidByView.constEnd())
         return *it;
-    if (const std::optional<QList<View>> views = tree()) {
-        for (const View& view : *views) {
-            if (view.id == *focus)
-                return view.window.pid;
-        }
+    for (const View& view : tree().value_or(QList<View>())) {
+        if (view.id == *focus)
+            return view.window.pid;
     }
     return 0;
-}
-
-QList<RunningApp> SwayWorkspace::runningApplications()
-{
-    QList<RunningApp> out;
-    for (const View& view : tree().value_or(QList<View>())) {
-        RunningApp app = wayland::resolveApplication(view.window, m_entries);
-        if (m_launcherPIDs.contains(app.pid))
-            app.activationPolicy = ActivationPolicy::Accessory;
-        const bool known = std::any_of(out.cbegin(), out.cend(),
-                                       [&](const RunningApp& other) { return wayland::sameApplication(other, app); });
-        if (!known)
-            out.append(app);
-    }
-    return out;
-}
-
-QList<RunningApp> SwayWorkspace::runningApplications(const QString& bundleID)
-{
-    QList<RunningApp> out;
-    if (bundleID == QLatin1String(kLauncherOverlayBundleID)) {
-        // Asked ten times a second by the launcher poll: cheap when empty.
-        if (m_launcherPIDs.isEmpty())
-            return out;
-        for (auto it = m_launcherPIDs.begin(); it != m_launcherPIDs.end();) {
-            if (!wayland::processExists(it.key())) {
-                it = m_launcherPIDs.erase(it);
-                continue;
-            }
-            RunningApp app;
-            app.bundleID = QString::fromLatin1(kLauncherOverlayBundleID);
-            app.localizedName = it.value();
-            app.pid = it.key();
-            app.activationPolicy = ActivationPolicy::Accessory;
-            out.append(app);
-            ++it;
-        }
-        return out;
-    }
-    for (const RunningApp& app : runningApplications()) {
-        if (app.bundleID == bundleID)
-            out.append(app);
-    }
-    return out;
-}
-
-bool SwayWorkspace::addLaunchHandler(const QString& bundleID, LaunchHandler handler)
-{
-    if (bundleID != QLatin1String(kLauncherOverlayBundleID))
-        return false;
-    m_launchHandlers.push_back(std::move(handler));
-    return true;
-}
-
-std::optional<QString> SwayWorkspace::applicationLocation(const QString& bundleID)
-{
-    const std::optional<QString> id = x11::applicationIDFrom(bundleID);
-    const std::optional<x11::DesktopEntry> entry = id ? m_entries.byID(*id) : std::nullopt;
-    if (!entry || entry->filename.isEmpty())
-        return std::nullopt;
-    return entry->filename;
 }
 
 bool SwayWorkspace::activate(const RunningApp& app)
 {
     for (const View& view : tree().value_or(QList<View>())) {
-        const bool match = app.pid > 0 ? view.window.pid == app.pid
-                                       : app.bundleID && wayland::resolveApplication(view.window, m_entries).bundleID == app.bundleID;
+        const bool match = app.pid > 0 ? view.window.pid == app.pid : app.bundleID && resolve(view.window).bundleID == app.bundleID;
         if (!match)
             continue;
         // By the container's number, never by a name a window chose: a
@@ -258,21 +156,6 @@ void SwayWorkspace::activateSelf()
     RunningApp self;
     self.pid = static_cast<std::int32_t>(::getpid());
     activate(self);
-}
-
-void SwayWorkspace::openApplication(const QString& location, OpenCompletion completion)
-{
-    std::optional<QString> error = x11::DesktopEntries::launch(location);
-    if (!completion)
-        return;
-    QTimer::singleShot(0, m_events.get(), [completion = std::move(completion), error = std::move(error)] {
-        completion(error);
-    });
-}
-
-bool SwayWorkspace::openURL(const QUrl& url)
-{
-    return url.isValid() && x11::DesktopEntries::openURI(url.toString(QUrl::FullyEncoded));
 }
 
 DesktopLimits SwayWorkspace::limits()

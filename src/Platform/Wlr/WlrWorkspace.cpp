@@ -2,9 +2,6 @@
 
 #include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
 
-#include <QTimer>
-#include <QUrl>
-
 #include <wayland-client.h>
 
 #include <cstring>
@@ -139,7 +136,9 @@ std::unique_ptr<WlrWorkspace> WlrWorkspace::connect(const QByteArray& display, L
     return workspace;
 }
 
-WlrWorkspace::WlrWorkspace(wl_display* display, LogSink log) : m_display(display), m_log(std::move(log))
+WlrWorkspace::WlrWorkspace(wl_display* display, LogSink log)
+    : WaylandWorkspace(QStringLiteral("wlroots"), std::move(log))
+    , m_display(display)
 {
     m_registry = wl_display_get_registry(m_display);
     wl_registry_add_listener(m_registry, &kRegistryListener, this);
@@ -180,8 +179,7 @@ void WlrWorkspace::onToplevel(zwlr_foreign_toplevel_handle_v1* handle)
 void WlrWorkspace::onFinished()
 {
     m_finished = true;
-    if (m_log)
-        m_log(QStringLiteral("wlroots: the compositor stopped reporting its windows"));
+    log(QStringLiteral("the compositor stopped reporting its windows"));
 }
 
 bool WlrWorkspace::drain(EventPump::Drain how)
@@ -240,22 +238,18 @@ void WlrWorkspace::decide()
     if (front == m_frontHandle)
         return;
     m_frontHandle = front;
-    if (!front) {
-        // Nothing in front: the next window is an activation, even of the
-        // same application again.
-        m_front.reset();
-        return;
-    }
-    m_lastActivationEventAt = std::chrono::steady_clock::now();
-    const RunningApp app = wayland::resolveApplication(windowOf(*front), m_entries);
-    const bool changed = !m_front || !wayland::sameApplication(*m_front, app);
-    m_front = app;
-    if (!changed)
-        return;
-    const ActivationNotice notice{app};
-    const std::vector<ActivationHandler> handlers = m_handlers;
-    for (const ActivationHandler& handler : handlers)
-        handler(notice);
+    if (front)
+        windowFocused(windowOf(*front));
+    else
+        clearFront();
+}
+
+QList<wayland::WaylandWindow> WlrWorkspace::openWindows()
+{
+    QList<wayland::WaylandWindow> out;
+    for (const ForeignToplevelTracker::Handle handle : m_tracker.windows())
+        out.append(windowOf(handle));
+    return out;
 }
 
 std::int32_t WlrWorkspace::keyFocusToken()
@@ -268,42 +262,11 @@ std::int32_t WlrWorkspace::keyFocusToken()
     return front && *front <= 0x7fffffff ? static_cast<std::int32_t>(*front) : 0;
 }
 
-bool WlrWorkspace::focusedWindowIsPasswordPrompt() const
-{
-    return m_frontHandle && wayland::isPasswordPrompt(windowOf(*m_frontHandle));
-}
-
-QList<RunningApp> WlrWorkspace::runningApplications()
-{
-    QList<RunningApp> out;
-    for (const ForeignToplevelTracker::Handle handle : m_tracker.windows()) {
-        const RunningApp app = wayland::resolveApplication(windowOf(handle), m_entries);
-        if (!std::any_of(out.cbegin(), out.cend(), [&](const RunningApp& a) { return wayland::sameApplication(a, app); }))
-            out.append(app);
-    }
-    return out;
-}
-
 QList<RunningApp> WlrWorkspace::runningApplications(const QString& bundleID)
 {
-    QList<RunningApp> out;
-    // Launchers cannot be told without their processes.
     if (bundleID == QLatin1String(kLauncherOverlayBundleID))
-        return out;
-    for (const RunningApp& app : runningApplications()) {
-        if (app.bundleID == bundleID)
-            out.append(app);
-    }
-    return out;
-}
-
-std::optional<QString> WlrWorkspace::applicationLocation(const QString& bundleID)
-{
-    const std::optional<QString> id = x11::applicationIDFrom(bundleID);
-    const std::optional<x11::DesktopEntry> entry = id ? m_entries.byID(*id) : std::nullopt;
-    if (!entry || entry->filename.isEmpty())
-        return std::nullopt;
-    return entry->filename;
+        return {};
+    return WaylandWorkspace::runningApplications(bundleID);
 }
 
 bool WlrWorkspace::activate(const RunningApp& app)
@@ -311,28 +274,13 @@ bool WlrWorkspace::activate(const RunningApp& app)
     if (!m_seat || !app.bundleID)
         return false;
     for (const ForeignToplevelTracker::Handle handle : m_tracker.windows()) {
-        if (wayland::resolveApplication(windowOf(handle), m_entries).bundleID != app.bundleID)
+        if (resolve(windowOf(handle)).bundleID != app.bundleID)
             continue;
         zwlr_foreign_toplevel_handle_v1_activate(m_handles.value(handle), m_seat);
         wl_display_flush(m_display);
         return true;
     }
     return false;
-}
-
-void WlrWorkspace::openApplication(const QString& location, OpenCompletion completion)
-{
-    std::optional<QString> error = x11::DesktopEntries::launch(location);
-    if (!completion)
-        return;
-    QTimer::singleShot(0, m_pump.get(), [completion = std::move(completion), error = std::move(error)] {
-        completion(error);
-    });
-}
-
-bool WlrWorkspace::openURL(const QUrl& url)
-{
-    return url.isValid() && x11::DesktopEntries::openURI(url.toString(QUrl::FullyEncoded));
 }
 
 DesktopLimits WlrWorkspace::limits()

@@ -1,18 +1,14 @@
 #pragma once
 
 #include "Platform/EventPump.h"
-#include "Platform/SystemServices.h"
-#include "Platform/Wayland/WaylandApps.h"
+#include "Platform/Wayland/WaylandWorkspace.h"
 #include "Platform/WindowList.h"
 #include "Platform/Wlr/ForeignToplevelTracker.h"
-#include "Platform/Workspace.h"
 
 #include <QByteArray>
 #include <QHash>
 
-#include <chrono>
 #include <memory>
-#include <vector>
 
 struct wl_display;
 struct wl_registry;
@@ -22,7 +18,7 @@ struct zwlr_foreign_toplevel_handle_v1;
 
 namespace orvane::wlr {
 
-using LogSink = std::function<void(const QString&)>;
+using wayland::LogSink;
 
 // Whether the compositor at `display` (empty: $WAYLAND_DISPLAY) offers
 // zwlr_foreign_toplevel_manager_v1; false when it cannot be reached.
@@ -34,30 +30,24 @@ bool compositorOffersForeignToplevel(const QByteArray& display = {});
 // applications are known by app_id alone (XWayland windows by their
 // WM_CLASS class, which these compositors give as the app_id), and the
 // launcher overlay cannot be followed. Main thread only.
-class WlrWorkspace final : public Workspace {
+class WlrWorkspace final : public wayland::WaylandWorkspace {
 public:
     static std::unique_ptr<WlrWorkspace> connect(const QByteArray& display, LogSink log, QString* error);
     ~WlrWorkspace() override;
 
     void setConnectionLostHandler(std::function<void()> handler) { m_onLost = std::move(handler); }
-    std::chrono::steady_clock::time_point lastActivationEventAt() const { return m_lastActivationEventAt; }
     // What stands for the process with keyboard focus: the protocol has no
     // process ids, so the focused window's protocol object number, which is
     // all the activation library needs (the same number before and after a
     // request means focus stayed). The compositor is asked first. 0: none.
     std::int32_t keyFocusToken();
-    bool focusedWindowIsPasswordPrompt() const;
 
-    std::optional<RunningApp> frontmostApplication() override { return m_front; }
     bool canObserveFrontApplication() override { return m_display && !m_lost && !m_finished; }
-    QList<RunningApp> runningApplications() override;
+    // Launchers cannot be told without their processes.
     QList<RunningApp> runningApplications(const QString& bundleID) override;
-    void addActivationHandler(ActivationHandler handler) override { m_handlers.push_back(std::move(handler)); }
-    std::optional<QString> applicationLocation(const QString& bundleID) override;
+    using WaylandWorkspace::runningApplications;
     bool activate(const RunningApp& app) override;
     void activateSelf() override {}
-    void openApplication(const QString& location, OpenCompletion completion) override;
-    bool openURL(const QUrl& url) override;
     DesktopLimits limits() override;
 
     // The listeners' entry points (C callbacks).
@@ -65,6 +55,9 @@ public:
     void onFinished();
     ForeignToplevelTracker& tracker() { return m_tracker; }
     void onGlobal(wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version);
+
+protected:
+    QList<wayland::WaylandWindow> openWindows() override;
 
 private:
     WlrWorkspace(wl_display* display, LogSink log);
@@ -77,29 +70,13 @@ private:
     wl_registry* m_registry = nullptr;
     wl_seat* m_seat = nullptr;
     zwlr_foreign_toplevel_manager_v1* m_manager = nullptr;
-    LogSink m_log;
     std::function<void()> m_onLost;
     bool m_lost = false;
     bool m_finished = false;
     std::unique_ptr<EventPump> m_pump;
     ForeignToplevelTracker m_tracker;
     QHash<ForeignToplevelTracker::Handle, zwlr_foreign_toplevel_handle_v1*> m_handles;
-    x11::DesktopEntries m_entries;
-    std::vector<ActivationHandler> m_handlers;
-
-    std::optional<RunningApp> m_front;
     std::optional<ForeignToplevelTracker::Handle> m_frontHandle;
-    std::chrono::steady_clock::time_point m_lastActivationEventAt;
-};
-
-// Secure input on a wlroots compositor: a known password prompt in front.
-class WlrSecureInput final : public SecureEventInput {
-public:
-    explicit WlrSecureInput(WlrWorkspace& workspace) : m_workspace(workspace) {}
-    bool isEnabled() override { return m_workspace.focusedWindowIsPasswordPrompt(); }
-
-private:
-    WlrWorkspace& m_workspace;
 };
 
 // The protocol lists windows without processes or visibility: the window

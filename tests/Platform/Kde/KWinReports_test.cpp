@@ -147,7 +147,7 @@ TEST(KWinReports, WindowsComeAndGoWithTheirProcesses)
     workspace.windowRemoved(QStringLiteral("{never}"));
     EXPECT_EQ(workspace.changeCounter()->load(), before + 4);
     QList<std::int32_t> pids;
-    for (const WindowInfo& window : workspace.openWindows())
+    for (const WindowInfo& window : workspace.windowInfos())
         pids.append(window.ownerPID.toInt());
     std::sort(pids.begin(), pids.end());
     EXPECT_EQ(pids, (QList<std::int32_t>{10, 20}));
