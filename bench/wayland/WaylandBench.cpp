@@ -114,25 +114,8 @@ int inside(const QString& platform, int rounds, int gapMs)
             run << kwinMatches.value(id) << QString();
             return QDBusConnection::sessionBus().send(run);
         };
-        for (const QString& id : {kA, kB}) {
-            const QDBusMessage matches = callOn(QDBusConnection::sessionBus(), QStringLiteral("org.kde.KWin"),
-                                                QStringLiteral("/WindowsRunner"), QStringLiteral("org.kde.krunner1"),
-                                                QStringLiteral("Match"), {id});
-            const QDBusArgument rows = matches.arguments().value(0).value<QDBusArgument>();
-            rows.beginArray();
-            while (!rows.atEnd()) {
-                rows.beginStructure();
-                QString matchID, text, icon;
-                int type = 0;
-                double relevance = 0;
-                QVariantMap properties;
-                rows >> matchID >> text >> icon >> type >> relevance >> properties;
-                rows.endStructure();
-                if (text == id)
-                    kwinMatches.insert(id, matchID);
-            }
-            rows.endArray();
-        }
+        for (const QString& id : {kA, kB})
+            kwinMatches.insert(id, kwinWindowMatch(QDBusConnection::sessionBus(), id));
     }
     // Through A to B, so that B's layout is selected and the first round is
     // a change to A.
@@ -264,6 +247,34 @@ QString latencyLine(const std::vector<double>& samples, int failures)
         .arg(percentile(samples, 99), 0, 'f', 3);
 }
 
+// Brings A and B to the front in turn, `rounds` times, `gapMs` plus a random
+// 0-49 ms apart; `landed(round)` is when the compositor reported the round's
+// layout, once it has; `reset` forgets the last report before each round.
+QString probeRounds(int rounds, int gapMs, const std::function<bool(const QString&)>& focus,
+                    const std::function<std::optional<Steady::time_point>(int)>& landed,
+                    const std::function<void()>& reset)
+{
+    // Through A to B, so that B's layout is selected and the first round is
+    // a change to A.
+    focus(kA);
+    spin(300);
+    focus(kB);
+    spin(500);
+    std::vector<double> samples;
+    int failures = 0;
+    for (int i = 0; i < rounds; ++i) {
+        reset();
+        const Steady::time_point start = Steady::now();
+        focus(i % 2 == 0 ? kA : kB);
+        if (waitUntil([&] { return landed(i).has_value(); }, 2000))
+            samples.push_back(ms(*landed(i) - start));
+        else
+            ++failures;
+        spin(gapMs + int(QRandomGenerator::global()->bounded(50)));
+    }
+    return latencyLine(samples, failures);
+}
+
 Results benchSway(int rounds, int idleSeconds, int gapMs)
 {
     Results results;
@@ -302,25 +313,11 @@ Results benchSway(int rounds, int idleSeconds, int gapMs)
     auto focus = [&](const QString& id) {
         return commands->request(sway::RunCommand, QStringLiteral("[app_id=\"%1\"] focus").arg(id).toUtf8()).has_value();
     };
-    // Through A to B, so that B's layout is selected and the first round is
-    // a change to A.
-    focus(kA);
-    spin(300);
-    focus(kB);
-    spin(500);
-    std::vector<double> samples;
-    int failures = 0;
-    for (int i = 0; i < rounds; ++i) {
-        seen.reset();
-        const Steady::time_point start = Steady::now();
-        focus(i % 2 == 0 ? kA : kB);
-        if (waitUntil([&] { return seen == layoutOf(i); }, 2000))
-            samples.push_back(ms(seenAt - start));
-        else
-            ++failures;
-        spin(gapMs + int(QRandomGenerator::global()->bounded(50)));
-    }
-    results.probe = latencyLine(samples, failures);
+    results.probe = probeRounds(rounds, gapMs, focus, [&](int round) -> std::optional<Steady::time_point> {
+        if (seen != layoutOf(round))
+            return std::nullopt;
+        return seenAt;
+    }, [&] { seen.reset(); });
     results.idle = measureIdle(orvane.pid(), idleSeconds);
     orvane.stop();
     results.inside = runInside(QStringLiteral("sway"), sway.environment(), rounds, gapMs);
@@ -359,24 +356,12 @@ Results benchKWin(int rounds, int idleSeconds, int gapMs)
                        QStringLiteral("org.kde.KeyboardLayouts"), QStringLiteral("layoutChanged"), &layouts,
                        SLOT(changed(uint)));
     // KWin's layouts are us, de, ru: A wants 0, B 2.
-    auto expected = [](int round) { return round % 2 == 0 ? 0u : 2u; };
-    kwin.activate(kA);
-    spin(300);
-    kwin.activate(kB);
-    spin(500);
-    std::vector<double> samples;
-    int failures = 0;
-    for (int i = 0; i < rounds; ++i) {
-        layouts.seen.reset();
-        const Steady::time_point start = Steady::now();
-        kwin.activate(i % 2 == 0 ? kA : kB);
-        if (waitUntil([&] { return layouts.seen == expected(i); }, 2000))
-            samples.push_back(ms(layouts.seenAt - start));
-        else
-            ++failures;
-        spin(gapMs + int(QRandomGenerator::global()->bounded(50)));
-    }
-    results.probe = latencyLine(samples, failures);
+    auto focus = [&](const QString& id) { return kwin.activate(id); };
+    results.probe = probeRounds(rounds, gapMs, focus, [&](int round) -> std::optional<Steady::time_point> {
+        if (layouts.seen != (round % 2 == 0 ? 0u : 2u))
+            return std::nullopt;
+        return layouts.seenAt;
+    }, [&] { layouts.seen.reset(); });
     results.idle = measureIdle(orvane.pid(), idleSeconds);
     orvane.stop();
     results.inside = runInside(QStringLiteral("kde"), kwin.environment(), rounds, gapMs);

@@ -158,6 +158,48 @@ inline QByteArray desktopEntry(const QString& name, const QString& startupWMClas
     return text;
 }
 
+// What a compositor and its clients run with: the unprivileged user's
+// folders, and the sanitizer settings of this run.
+inline QProcessEnvironment sessionEnvironment(const UnprivilegedDir& runtime, const UnprivilegedDir& home)
+{
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/sbin:/usr/bin:/sbin:/bin"));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    forwardSanitizerOptions(env);
+    return env;
+}
+
+// The id of KWin's window-search match for the window with this caption
+// (what KRunner would run to bring it to the front); empty when none.
+inline QString kwinWindowMatch(const QDBusConnection& bus, const QString& caption)
+{
+    const QDBusMessage matches = callOn(bus, QStringLiteral("org.kde.KWin"), QStringLiteral("/WindowsRunner"),
+                                        QStringLiteral("org.kde.krunner1"), QStringLiteral("Match"), {caption});
+    if (matches.type() != QDBusMessage::ReplyMessage || matches.arguments().isEmpty())
+        return QString();
+    QString id;
+    const QDBusArgument rows = matches.arguments().first().value<QDBusArgument>();
+    rows.beginArray();
+    // krunner1's matches: (id, text, icon, type, relevance, properties).
+    while (!rows.atEnd()) {
+        rows.beginStructure();
+        QString matchID, text, icon;
+        int type = 0;
+        double relevance = 0;
+        QVariantMap properties;
+        rows >> matchID >> text >> icon >> type >> relevance >> properties;
+        rows.endStructure();
+        if (text == caption && id.isEmpty())
+            id = matchID;
+    }
+    rows.endArray();
+    return id;
+}
+
 // Headless sway (pixman renderer, no input devices) with XWayland.
 class SwaySession {
 public:
@@ -272,15 +314,8 @@ public:
 private:
     QProcessEnvironment baseEnvironment() const
     {
-        QProcessEnvironment env;
-        env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/sbin:/usr/bin:/sbin:/bin"));
-        env.insert(QStringLiteral("HOME"), m_home.path());
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral(".config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral(".local/share")));
+        QProcessEnvironment env = sessionEnvironment(m_runtime, m_home);
         env.insert(QStringLiteral("XDG_DATA_DIRS"), m_home.filePath(QStringLiteral("none")));
-        env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-        forwardSanitizerOptions(env);
         return env;
     }
 
@@ -419,26 +454,7 @@ public:
     // does: KWin's own window search, then its match run.
     bool activate(const QString& caption)
     {
-        const QDBusMessage matches = call(QStringLiteral("org.kde.KWin"), QStringLiteral("/WindowsRunner"),
-                                          QStringLiteral("org.kde.krunner1"), QStringLiteral("Match"), {caption});
-        if (matches.type() != QDBusMessage::ReplyMessage || matches.arguments().isEmpty())
-            return false;
-        QString id;
-        const QDBusArgument rows = matches.arguments().first().value<QDBusArgument>();
-        rows.beginArray();
-        // krunner1's matches: (id, text, icon, type, relevance, properties).
-        while (!rows.atEnd()) {
-            rows.beginStructure();
-            QString matchID, text, icon;
-            int type = 0;
-            double relevance = 0;
-            QVariantMap properties;
-            rows >> matchID >> text >> icon >> type >> relevance >> properties;
-            rows.endStructure();
-            if (text == caption && id.isEmpty())
-                id = matchID;
-        }
-        rows.endArray();
+        const QString id = kwinWindowMatch(m_bus.connection(), caption);
         return !id.isEmpty()
             && call(QStringLiteral("org.kde.KWin"), QStringLiteral("/WindowsRunner"), QStringLiteral("org.kde.krunner1"),
                     QStringLiteral("Run"), {id, QString()})
@@ -467,15 +483,8 @@ public:
 private:
     QProcessEnvironment baseEnvironment() const
     {
-        QProcessEnvironment env;
-        env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/sbin:/usr/bin:/sbin:/bin"));
-        env.insert(QStringLiteral("HOME"), m_home.path());
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral(".config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral(".local/share")));
+        QProcessEnvironment env = sessionEnvironment(m_runtime, m_home);
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus.address());
-        env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-        forwardSanitizerOptions(env);
         return env;
     }
 
