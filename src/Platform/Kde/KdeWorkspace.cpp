@@ -283,12 +283,14 @@ bool KdeWorkspace::activate(const RunningApp& app)
             continue;
         const QDBusMessage matches = call(*m_bus, QStringLiteral("/WindowsRunner"), QStringLiteral("org.kde.krunner1"),
                                           QStringLiteral("Match"), {window.window.title});
-        const QList<QVariantList> rows = framework::structRows(framework::firstArgument(matches));
-        if (rows.isEmpty() || rows.first().isEmpty())
-            continue;
-        return framework::statusOf(call(*m_bus, QStringLiteral("/WindowsRunner"), QStringLiteral("org.kde.krunner1"),
-                                        QStringLiteral("Run"), {rows.first().first().toString(), QString()}))
-            == 0;
+        // Rows: (match id, text, icon, type, relevance, properties).
+        for (const QVariantList& row : framework::structRows(framework::firstArgument(matches))) {
+            if (row.size() < 2 || row[1].toString() != window.window.title)
+                continue;
+            return framework::statusOf(call(*m_bus, QStringLiteral("/WindowsRunner"), QStringLiteral("org.kde.krunner1"),
+                                            QStringLiteral("Run"), {row[0].toString(), QString()}))
+                == 0;
+        }
     }
     return false;
 }

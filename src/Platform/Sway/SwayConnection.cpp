@@ -44,10 +44,10 @@ std::unique_ptr<SwayConnection> SwayConnection::open(const QString& path, QStrin
         return fail(QStringLiteral("cannot connect to sway's IPC socket %1: %2")
                         .arg(path, QString::fromLocal8Bit(std::strerror(code))));
     }
-    return std::unique_ptr<SwayConnection>(new SwayConnection(fd));
+    return std::unique_ptr<SwayConnection>(new SwayConnection(fd, path));
 }
 
-SwayConnection::SwayConnection(int fd) : m_fd(fd) {}
+SwayConnection::SwayConnection(int fd, QString path) : m_fd(fd), m_path(std::move(path)) {}
 
 SwayConnection::~SwayConnection()
 {
@@ -120,6 +120,15 @@ bool SwayConnection::readSome(int timeoutMs)
 
 std::optional<QByteArray> SwayConnection::request(std::uint32_t type, const QByteArray& payload, int timeoutMs)
 {
+    // A reply that came too late broke the connection off; sway itself may
+    // well be there still.
+    if (m_fd < 0 && !m_onEvent) {
+        if (std::unique_ptr<SwayConnection> again = open(m_path, nullptr)) {
+            m_fd = again->m_fd;
+            again->m_fd = -1;
+            m_decoder = MessageDecoder();
+        }
+    }
     if (!writeAll(encodeMessage(type, payload)))
         return std::nullopt;
     QDeadlineTimer deadline(timeoutMs);

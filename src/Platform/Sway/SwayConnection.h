@@ -25,7 +25,8 @@ public:
     ~SwayConnection() override;
 
     // The reply's payload, or nothing when sway did not answer within
-    // `timeoutMs` or the connection broke (then it stays broken).
+    // `timeoutMs` or the connection broke. A broken connection that hears
+    // no events is opened again for the next request.
     std::optional<QByteArray> request(std::uint32_t type, const QByteArray& payload = {}, int timeoutMs = 1000);
 
     // Subscribes to `events` (["window", "workspace"], ...). `onEvent` runs on
@@ -37,7 +38,7 @@ public:
     bool broken() const { return m_fd < 0; }
 
 private:
-    explicit SwayConnection(int fd);
+    SwayConnection(int fd, QString path);
     bool writeAll(const QByteArray& bytes);
     // Reads what the socket has (waiting up to `timeoutMs` for the first
     // byte); false on EOF or error.
@@ -46,6 +47,7 @@ private:
     void breakOff();
 
     int m_fd;
+    QString m_path;
     MessageDecoder m_decoder;
     std::unique_ptr<QSocketNotifier> m_notifier;
     std::function<void(const Message&)> m_onEvent;
