@@ -7,18 +7,25 @@ ORVANE_BUILD_PACKAGES=(
   qt6-declarative-dev qt6-declarative-dev-tools qt6-svg-dev
   libplist-dev libglib2.0-dev libxkbcommon-dev xkb-data
   libwayland-dev libwayland-bin
+  help2man
 )
 # What the tray application needs at run time: the QML modules it loads,
-# SVG for its symbols, the X11 platform plugin, and the fonts for Chinese,
-# Japanese and Korean.
+# SVG for its symbols, the X11 platform plugin, the layout and language
+# names it reads, and the fonts for Chinese, Japanese and Korean. The .deb's
+# Depends and Recommends (fonts-*) are read from this list.
 ORVANE_RUNTIME_PACKAGES=(
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-window
-  libqt6svg6 qt6-qpa-plugins fonts-noto-cjk
+  libqt6svg6 qt6-qpa-plugins xkb-data iso-codes fonts-noto-cjk
 )
 ORVANE_TEST_PACKAGES=(
   libgtest-dev libgmock-dev googletest
+)
+# Building the .deb (scripts/package) and checking it as Debian and the
+# desktops would.
+ORVANE_PACKAGING_PACKAGES=(
+  dpkg-dev lintian desktop-file-utils appstream dex
 )
 # Only for the release (benchmarks) and fuzz presets; scripts/test needs none.
 ORVANE_TOOL_PACKAGES=(

@@ -54,6 +54,10 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     if (parser.isSet(help)) {
         line.mode = Mode::Help;
         line.text = parser.helpText();
+        // Without a QCoreApplication (none runs yet) Qt names the program
+        // "<executable_name>"; the manual page is made from this text.
+        const qsizetype end = line.text.indexOf(QLatin1Char('\n'));
+        line.text.replace(0, end, QStringLiteral("Usage: orvane [options]"));
         return line;
     }
     if (parser.isSet(version)) {

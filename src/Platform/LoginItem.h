@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace orvane {
@@ -24,6 +25,10 @@ public:
     // Nothing on success, else the error's description.
     virtual std::optional<QString> registerItem() = 0;
     virtual std::optional<QString> unregisterItem() = 0;
+    // `handler` runs on the main thread whenever the item may have changed
+    // behind the application's back (a person edited or removed the entry),
+    // so that what is shown follows status(). One handler; empty removes it.
+    virtual void setChangeHandler(std::function<void()> handler) = 0;
 };
 
 } // namespace orvane

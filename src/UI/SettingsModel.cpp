@@ -57,10 +57,16 @@ SettingsModel::SettingsModel(Parts parts, QObject* parent)
     m_learningEnabled = config.learningEnabled;
     m_globalDefault = config.globalDefault;
     m_launchAtLogin = readLaunchAtLogin();
+    // The autostart entry is a file a person may change by hand.
+    m_platform.loginItem.setChangeHandler(
+        [this] { assign(m_launchAtLogin, readLaunchAtLogin(), &SettingsModel::launchAtLoginChanged); });
     reload();
 }
 
-SettingsModel::~SettingsModel() = default;
+SettingsModel::~SettingsModel()
+{
+    m_platform.loginItem.setChangeHandler({});
+}
 
 template <typename T, typename Signal>
 void SettingsModel::assign(T& field, T value, Signal changed)

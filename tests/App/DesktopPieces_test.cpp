@@ -69,7 +69,8 @@ TEST(CommandLine, ModesValuesAndRefusals)
         }
     }
     // Every option is described in the help.
-    const QString help = CommandLine::parse({QStringLiteral("orvane"), QStringLiteral("--help")}).text;
+    const QString help = CommandLine::parse({QStringLiteral("/opt/x/bin/orvane"), QStringLiteral("--help")}).text;
+    EXPECT_TRUE(help.startsWith(QLatin1String("Usage: orvane [options]\n"))) << qPrintable(help);
     for (const char* option : {"--onboarding", "--settings", "--compat-banner", "--headless", "--platform <name>",
                                "--input <name>", "--scenario <file>", "--version", "--help"}) {
         EXPECT_TRUE(help.contains(QLatin1String(option))) << option;

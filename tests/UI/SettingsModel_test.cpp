@@ -354,6 +354,16 @@ TEST_F(Settings, SelectionTogglesAndLoginItemFollowsTheRealState)
         EXPECT_EQ(m.launchAtLogin(), c.expected);
         EXPECT_EQ(lines, c.error ? QStringList{QStringLiteral("launchAtLogin error: ") + *c.error} : QStringList());
     }
+
+    // The entry changed by hand shows at once; a model that is gone hears nothing.
+    QSignalSpy changed(&m, &SettingsModel::launchAtLoginChanged);
+    sim.changeLoginItemByHand(LoginItemStatus::Enabled);
+    EXPECT_TRUE(m.launchAtLogin());
+    sim.changeLoginItemByHand(LoginItemStatus::NotRegistered);
+    EXPECT_FALSE(m.launchAtLogin());
+    EXPECT_EQ(changed.count(), 2);
+    model.reset();
+    sim.changeLoginItemByHand(LoginItemStatus::Enabled);
 }
 
 TEST_F(Settings, DiagnoseWritesOneLine)

@@ -290,6 +290,13 @@ std::optional<QString> SimPlatform::unregisterItem()
     return std::nullopt;
 }
 
+void SimPlatform::changeLoginItemByHand(LoginItemStatus status)
+{
+    m_loginItemStatus = status;
+    if (m_loginItemChanged)
+        m_loginItemChanged();
+}
+
 // --- SettingsLinks -----------------------------------------------------------
 
 bool SimPlatform::open(const QString& link)

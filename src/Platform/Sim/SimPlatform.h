@@ -121,6 +121,8 @@ public:
     // with it; with `needsApproval` a registration waits for the user.
     virtual void setLoginItemError(std::optional<QString> error) = 0;
     virtual void setLoginItemNeedsApproval(bool needsApproval) = 0;
+    // The item changed outside the application, as by a person's hand.
+    virtual void changeLoginItemByHand(LoginItemStatus status) = 0;
     // The keyboard settings links, best first, and those that open.
     virtual void setKeyboardSettingsLinks(const QStringList& links, const QStringList& opening) = 0;
 
@@ -199,6 +201,7 @@ public:
     LoginItemStatus status() override { return m_loginItemStatus; }
     std::optional<QString> registerItem() override;
     std::optional<QString> unregisterItem() override;
+    void setChangeHandler(std::function<void()> handler) override { m_loginItemChanged = std::move(handler); }
 
     // SettingsLinks
     QStringList keyboardSettingsLinks() override { return m_settingsLinks; }
@@ -242,6 +245,7 @@ public:
     void setOwnBundleID(std::optional<QString> id) override { m_ownBundleID = std::move(id); }
     void setLoginItemError(std::optional<QString> error) override { m_loginItemError = std::move(error); }
     void setLoginItemNeedsApproval(bool needsApproval) override { m_loginItemNeedsApproval = needsApproval; }
+    void changeLoginItemByHand(LoginItemStatus status) override;
     void setKeyboardSettingsLinks(const QStringList& links, const QStringList& opening) override;
     void setOperatingSystem(const OperatingSystem& os) override { m_os = os; }
     void setNeverLearnedApplications(const QStringList& bundleIDs) override { m_neverLearned = bundleIDs; }
@@ -301,6 +305,7 @@ private:
     LoginItemStatus m_loginItemStatus = LoginItemStatus::NotRegistered;
     std::optional<QString> m_loginItemError;
     bool m_loginItemNeedsApproval = false;
+    std::function<void()> m_loginItemChanged;
 
     QStringList m_settingsLinks{QStringLiteral("keyboard-settings")};
     QStringList m_openingSettingsLinks{QStringLiteral("keyboard-settings")};

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -40,6 +41,8 @@ XdgLoginItem::XdgLoginItem(QString program, QString folder)
     , m_folder(std::move(folder))
 {
 }
+
+XdgLoginItem::~XdgLoginItem() = default;
 
 QString XdgLoginItem::entryPath() const
 {
@@ -100,6 +103,9 @@ std::optional<QString> XdgLoginItem::registerItem()
     set("Name", QStringLiteral("Orvane"));
     set("Comment", QStringLiteral("Selects the input source for each application"));
     set("Exec", execValue(m_program));
+    // Once the program is gone (the package removed) sessions skip the entry
+    // instead of failing at every login; installed again, it starts again.
+    set("TryExec", m_program);
     set("Icon", QString::fromLatin1(kOwnBundleID));
     set("Terminal", QStringLiteral("false"));
     set("NoDisplay", QStringLiteral("true"));
@@ -116,6 +122,43 @@ std::optional<QString> XdgLoginItem::registerItem()
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
         return QStringLiteral("cannot write %1: %2").arg(path, out.errorString());
     return std::nullopt;
+}
+
+void XdgLoginItem::setChangeHandler(std::function<void()> handler)
+{
+    m_onChange = std::move(handler);
+    if (!m_watcher) {
+        m_watcher = std::make_unique<QFileSystemWatcher>();
+        const auto changed = [this] {
+            watch(); // an entry replaced or created is a new file to watch
+            if (m_onChange)
+                m_onChange();
+        };
+        QObject::connect(m_watcher.get(), &QFileSystemWatcher::fileChanged, m_watcher.get(), changed);
+        QObject::connect(m_watcher.get(), &QFileSystemWatcher::directoryChanged, m_watcher.get(), changed);
+    }
+    watch();
+}
+
+void XdgLoginItem::watch()
+{
+    const QStringList watched = m_watcher->files() + m_watcher->directories();
+    if (!watched.isEmpty())
+        m_watcher->removePaths(watched);
+    if (!m_onChange)
+        return;
+    // The file for edits in place; its folder for entries written anew,
+    // renamed or removed; while the folder is missing, the nearest one that
+    // exists, so that creating it (and then the entry) is seen too.
+    const QString path = entryPath();
+    QStringList paths;
+    if (QFileInfo(path).isFile())
+        paths.append(path);
+    QString folder = QFileInfo(path).absolutePath();
+    while (!QFileInfo(folder).isDir() && folder != QFileInfo(folder).absolutePath())
+        folder = QFileInfo(folder).absolutePath();
+    paths.append(folder);
+    m_watcher->addPaths(paths);
 }
 
 std::optional<QString> XdgLoginItem::unregisterItem()

@@ -4,6 +4,8 @@
 
 #include "Support/EnvGuard.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +14,8 @@
 #include <gio/gdesktopappinfo.h>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace orvane;
 using namespace orvane::xdg;
@@ -43,6 +47,18 @@ QString executableOf(const QString& entryPath)
     if (!info)
         return QStringLiteral("<unreadable>");
     return QString::fromUtf8(g_app_info_get_executable(G_APP_INFO(info.get())));
+}
+
+QString stringOf(const QString& entryPath, const char* key)
+{
+    std::unique_ptr<GKeyFile, decltype(&g_key_file_free)> file(g_key_file_new(), &g_key_file_free);
+    const QByteArray native = QFile::encodeName(entryPath);
+    if (!g_key_file_load_from_file(file.get(), native.constData(), G_KEY_FILE_NONE, nullptr))
+        return QStringLiteral("<unreadable>");
+    gchar* value = g_key_file_get_string(file.get(), "Desktop Entry", key, nullptr);
+    const QString text = value ? QString::fromUtf8(value) : QStringLiteral("<absent>");
+    g_free(value);
+    return text;
 }
 
 // The Exec line split the way a desktop launches it: shell-style words,
@@ -102,6 +118,11 @@ TEST_F(XdgLogin, RegisterWritesTheAutostartEntryAndUnregisterRemovesIt)
     EXPECT_EQ(item.registerItem(), std::nullopt);
     EXPECT_EQ(item.status(), LoginItemStatus::Enabled);
 
+    // Without the program (uninstalled) a desktop passes the entry over.
+    ASSERT_TRUE(QFile::rename(program, program + QStringLiteral(".away")));
+    EXPECT_EQ(executableOf(path), QStringLiteral("<unreadable>"));
+    ASSERT_TRUE(QFile::rename(program + QStringLiteral(".away"), program));
+
     EXPECT_EQ(item.unregisterItem(), std::nullopt);
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(item.status(), LoginItemStatus::NotRegistered);
@@ -146,7 +167,82 @@ TEST_F(XdgLogin, ProgramPathsWithSpecialCharactersStartThatProgram)
         XdgLoginItem item(program);
         ASSERT_EQ(item.registerItem(), std::nullopt) << qPrintable(program);
         EXPECT_EQ(commandOf(item.entryPath()), QStringList{program}) << qPrintable(XdgLoginItem::execValue(program));
+        // TryExec is a plain path, without the quoting Exec needs.
+        EXPECT_EQ(stringOf(item.entryPath(), "TryExec"), program);
     }
+}
+
+// What a person does to the entry by hand, from a file manager, an editor
+// or the desktop's own settings, is noticed while Orvane runs.
+TEST_F(XdgLogin, ChangesByHandAreNoticed)
+{
+    int argc = 1;
+    char name[] = "xdg_tests";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+
+    XdgLoginItem item(QStringLiteral("/usr/bin/orvane"));
+    const QString path = item.entryPath();
+    // What a window showing the state would show after each notice.
+    int calls = 0;
+    LoginItemStatus seen = item.status();
+    item.setChangeHandler([&] {
+        ++calls;
+        seen = item.status();
+    });
+    const auto noticed = [&calls](int before) {
+        QDeadlineTimer deadline(10000);
+        while (calls == before && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return calls > before;
+    };
+    const QByteArray entry = "[Desktop Entry]\nType=Application\nName=Orvane\nExec=orvane\n";
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        LoginItemStatus status;
+    };
+    const Step steps[] = {
+        // Neither the autostart folder nor the configuration folder exists yet.
+        {"created with its folders", [&] { writeFile(path, entry); }, LoginItemStatus::Enabled},
+        {"edited in place", [&] {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::Append));
+             file.write("Hidden=true\n");
+         }, LoginItemStatus::NotRegistered},
+        {"saved anew over the old one", [&] {
+             writeFile(path + QStringLiteral(".new"), entry);
+             ASSERT_TRUE(QFile::remove(path));
+             ASSERT_TRUE(QFile::rename(path + QStringLiteral(".new"), path));
+         }, LoginItemStatus::Enabled},
+        {"edited in place again", [&] {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::Append));
+             file.write("Hidden=true\n");
+         }, LoginItemStatus::NotRegistered},
+        {"removed", [&] { ASSERT_TRUE(QFile::remove(path)); }, LoginItemStatus::NotRegistered},
+        {"removed with its folder, then made again", [&] {
+             ASSERT_TRUE(QDir(QFileInfo(path).absolutePath()).removeRecursively());
+             ASSERT_TRUE(noticed(calls));
+             writeFile(path, entry);
+         }, LoginItemStatus::Enabled},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const int before = calls;
+        step.change();
+        ASSERT_TRUE(noticed(before));
+        // One change may bring several notices; the last must see its end.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        EXPECT_EQ(seen, step.status);
+    }
+
+    item.setChangeHandler({});
+    const int before = calls;
+    ASSERT_TRUE(QFile::remove(path));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+    EXPECT_EQ(calls, before) << "no handler, no calls";
 }
 
 TEST_F(XdgLogin, AFailedWriteIsReportedAndChangesNothing)
