@@ -191,7 +191,8 @@ class Package(unittest.TestCase):
 
         # The next login: the session starts what the entry says.
         log = open(os.path.join(session.dir, "dex.out"), "w+")
-        started = session.spawn([*dex, "--wait"], env=dex_env, stdout=log, stderr=subprocess.STDOUT)
+        started = subprocess.Popen([*dex, "--wait"], env=dex_env, stdout=log, stderr=subprocess.STDOUT)
+        session.procs.append(started)
 
         def child():
             for pid in os.listdir("/proc"):
