@@ -109,6 +109,10 @@ class Session:
             "GSETTINGS_BACKEND": "dconf",
             "NO_AT_BRIDGE": "1",
         }
+        # A sanitizer build reports through these; the test decides them.
+        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
+            if name in os.environ:
+                self.env[name] = os.environ[name]
         if language:
             self.env["LANGUAGE"] = language
         self._start_bus()
