@@ -119,7 +119,12 @@ QDBusMessage Fcitx5InputSources::call(const QString& method, const QVariantList&
     const QDBusMessage m = message(method, args);
     if (!m_present)
         return m.createErrorReply(QDBusError::ServiceUnknown, QStringLiteral("fcitx5 is not running"));
-    return framework::callBlocking(m_bus, m, timeoutMs);
+    return request(m_bus, m, timeoutMs);
+}
+
+QDBusMessage Fcitx5InputSources::livenessProbe() const
+{
+    return message(QStringLiteral("CurrentInputMethod"), {});
 }
 
 void Fcitx5InputSources::callAsync(const QString& method, const QVariantList& args, bool& inFlight,

@@ -57,6 +57,7 @@ public:
 
 protected:
     std::optional<QList<SourceRef>> readSources() override;
+    QDBusMessage livenessProbe() const override;
 
 private slots:
     void onGroupsChanged();

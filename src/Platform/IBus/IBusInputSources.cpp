@@ -110,7 +110,7 @@ QDBusMessage IBusInputSources::send(QDBusMessage message, int timeoutMs)
 {
     if (!m_bus)
         return message.createErrorReply(QDBusError::Disconnected, QStringLiteral("no connection to IBus"));
-    const QDBusMessage reply = framework::callBlocking(*m_bus, message, timeoutMs);
+    const QDBusMessage reply = request(*m_bus, message, timeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage && !m_bus->isConnected())
         daemonVanished();
     return reply;
@@ -123,13 +123,23 @@ QDBusMessage IBusInputSources::call(const QString& method, const QVariantList& a
     return send(message, timeoutMs);
 }
 
-QDBusMessage IBusInputSources::property(const QString& name)
+QDBusMessage IBusInputSources::livenessProbe() const
+{
+    return propertyRequest(QStringLiteral("GlobalEngine"));
+}
+
+QDBusMessage IBusInputSources::propertyRequest(const QString& name)
 {
     QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath,
                                                           QStringLiteral("org.freedesktop.DBus.Properties"),
                                                           QStringLiteral("Get"));
     message << kInterface << name;
-    return send(message, framework::kQueryTimeoutMs);
+    return message;
+}
+
+QDBusMessage IBusInputSources::property(const QString& name)
+{
+    return send(propertyRequest(name), framework::kQueryTimeoutMs);
 }
 
 SourceRef IBusInputSources::currentSource()

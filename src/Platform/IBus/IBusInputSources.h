@@ -29,6 +29,7 @@ public:
 
 protected:
     std::optional<QList<SourceRef>> readSources() override;
+    QDBusMessage livenessProbe() const override;
 
 private slots:
     void onGlobalEngineChanged(const QString& engine);
@@ -43,6 +44,7 @@ private:
     QDBusMessage send(QDBusMessage message, int timeoutMs);
     QDBusMessage call(const QString& method, const QVariantList& args, int timeoutMs);
     QDBusMessage property(const QString& name);
+    static QDBusMessage propertyRequest(const QString& name);
 
     std::optional<QDBusConnection> m_bus;
     QString m_busName;
