@@ -41,8 +41,8 @@ private:
     void dropConnection();
     void daemonAppeared();
     void daemonVanished();
-    QDBusMessage send(QDBusMessage message, int timeoutMs);
-    QDBusMessage call(const QString& method, const QVariantList& args, int timeoutMs);
+    QDBusMessage send(QDBusMessage message, Wait wait);
+    QDBusMessage call(const QString& method, const QVariantList& args, Wait wait);
     QDBusMessage property(const QString& name);
     static QDBusMessage propertyRequest(const QString& name);
 

@@ -136,14 +136,16 @@ void FrameworkBackend::setReachable(bool reachable)
     }
 }
 
-QDBusMessage FrameworkBackend::request(const QDBusConnection& bus, const QDBusMessage& message, int timeoutMs)
+QDBusMessage FrameworkBackend::request(const QDBusConnection& bus, const QDBusMessage& message, Wait wait)
 {
     if (m_silent) {
         log(QStringLiteral("%1: %2 not sent: the daemon is not answering").arg(m_label, message.member()));
         return message.createErrorReply(QDBusError::TimedOut, QStringLiteral("the daemon is not answering"));
     }
+    const int timeoutMs = wait == Wait::Query ? kQueryTimeoutMs : kSelectTimeoutMs;
     QDBusMessage reply = callBlocking(bus, message, timeoutMs);
-    if (statusOf(reply) == kStatusTimedOut && livenessProbe().type() != QDBusMessage::InvalidMessage)
+    if (wait == Wait::Query && statusOf(reply) == kStatusTimedOut
+        && livenessProbe().type() != QDBusMessage::InvalidMessage)
         markSilent(bus, timeoutMs);
     return reply;
 }

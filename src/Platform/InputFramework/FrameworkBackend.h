@@ -48,12 +48,18 @@ protected:
     // send through request() give one.
     virtual QDBusMessage livenessProbe() const { return {}; }
 
+    // What a request waits for: a query is answered at once by a daemon that
+    // runs; a selection may first load an input method, which on a slow
+    // machine can outlast its bound without anything being wrong.
+    enum class Wait { Query, Selection };
+
     // Every blocking request to the daemon goes through here. A daemon that
-    // lets one request time out (stopped, hung) is marked silent: later
-    // requests fail at once, each logged, until it answers a probe again. So
-    // a stopped daemon costs the main loop one time-out, not one per request,
-    // however often applications come to the front.
-    QDBusMessage request(const QDBusConnection& bus, const QDBusMessage& message, int timeoutMs);
+    // lets a query time out (stopped, hung) is marked silent: later requests
+    // fail at once, each logged, until it answers a probe again. So a stopped
+    // daemon costs the main loop one time-out, not one per request, however
+    // often applications come to the front (each activation asks first what
+    // is selected).
+    QDBusMessage request(const QDBusConnection& bus, const QDBusMessage& message, Wait wait);
     bool isSilent() const { return m_silent; }
 
     // The handle for `id` from the last list, or a new one from `fallback`.
