@@ -30,22 +30,30 @@ inline bool copyTree(const QString& from, const QString& to)
     return true;
 }
 
+struct GnomeSessionOptions {
+    // Orvane's extension is in the user's extension folder when the Shell
+    // starts, and listed as enabled.
+    bool installed = true;
+    bool enabled = true;
+};
+
 class GnomeSession {
 public:
     ~GnomeSession() { stop(); }
 
     // `extensions`: the folder holding Orvane's built extension folders.
-    QString start(const QString& extensions, const QString& helper)
+    QString start(const QString& extensions, const QString& helper, GnomeSessionOptions options = {})
     {
         if (!m_runtime.ok() || !m_home.ok())
             return QStringLiteral("cannot prepare the folders");
-        const QString installed = m_home.filePath(QStringLiteral(".local/share/gnome-shell/extensions"));
-        if (!copyTree(extensions, installed)
-            || !copyTree(helper, installed + QStringLiteral("/") + QFileInfo(helper).fileName()))
+        m_extensions = extensions;
+        if ((options.installed && !installExtension())
+            || !copyTree(helper, extensionFolder() + QStringLiteral("/") + QFileInfo(helper).fileName()))
             return QStringLiteral("cannot install the extensions");
+        const QByteArray enabled = options.enabled ? "'" + kExtension.toUtf8() + "', " : QByteArray();
         if (!m_home.write(QStringLiteral(".config/glib-2.0/settings/keyfile"),
-                          "[org/gnome/shell]\nenabled-extensions=['" + kExtension.toUtf8()
-                              + "', 'orvane-test-helper@orvane.org']\nwelcome-dialog-last-shown-version='999'\n\n"
+                          "[org/gnome/shell]\nenabled-extensions=[" + enabled
+                              + "'orvane-test-helper@orvane.org']\nwelcome-dialog-last-shown-version='999'\n\n"
                                 "[org/gnome/desktop/input-sources]\n"
                                 "sources=[('xkb', 'us'), ('xkb', 'de'), ('xkb', 'ru')]\n"))
             return QStringLiteral("cannot write the settings");
@@ -54,7 +62,8 @@ public:
                                   "<busconfig><type>system</type><listen>unix:path="
             + m_runtime.filePath(QStringLiteral("system_bus")).toUtf8()
             + "</listen><auth>EXTERNAL</auth><policy context=\"default\"><allow user=\"*\"/>"
-              "<allow send_destination=\"*\"/><allow own=\"*\"/></policy></busconfig>\n";
+              "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/>"
+              "</policy></busconfig>\n";
         if (!m_home.write(QStringLiteral("system.conf"), system))
             return QStringLiteral("cannot write the system bus configuration");
         QProcessEnvironment env;
@@ -67,23 +76,36 @@ public:
             return QStringLiteral("the system bus did not start");
         if (!m_bus.start(m_home, m_runtime.filePath(QStringLiteral("bus"))))
             return QStringLiteral("the session bus did not start");
-        return startShell();
+        return startShell(options.installed && options.enabled);
     }
 
-    // Starts (or starts again) the Shell on the same buses and settings.
-    QString startShell()
+    // Starts (or starts again) the Shell on the same buses and settings;
+    // `withExtension`: waits for Orvane's extension to answer as well.
+    QString startShell(bool withExtension = true)
     {
         m_keyboard.clear();
+        // A Shell that ended within a minute of its start leaves this file
+        // behind, and the next one then starts with every extension off (its
+        // guard against extensions that crash it).
+        QFile::remove(m_runtime.filePath(QStringLiteral("gnome-shell-disable-extensions")));
+        // Its output goes to a file the test prints when the Shell fails.
         if (!m_shell.start(kSetpriv,
-                           asUnprivileged(QStringLiteral("gnome-shell"),
-                                          {QStringLiteral("--headless"), QStringLiteral("--wayland"),
-                                           QStringLiteral("--no-x11"), QStringLiteral("--virtual-monitor"),
-                                           QStringLiteral("1280x720"), QStringLiteral("--wayland-display"), kSocket}),
+                           asUnprivileged(QStringLiteral("sh"),
+                                          {QStringLiteral("-c"),
+                                           QStringLiteral("exec gnome-shell \"$@\" >\"$XDG_RUNTIME_DIR/shell.log\" 2>&1"),
+                                           QStringLiteral("gnome-shell"), QStringLiteral("--headless"),
+                                           QStringLiteral("--wayland"), QStringLiteral("--no-x11"),
+                                           QStringLiteral("--virtual-monitor"), QStringLiteral("1280x720"),
+                                           QStringLiteral("--wayland-display"), kSocket}),
                            baseEnvironment()))
             return QStringLiteral("gnome-shell did not start");
-        if (!waitUntil([&] { return sourcesAnswer() && eval(QStringLiteral("Main.overview.visible")) == QLatin1String("false"); },
-                       60000))
-            return QStringLiteral("the Shell did not come up with its extensions (running: %1)").arg(m_shell.running());
+        if (!waitUntil([&] { return !m_shell.running() || ((!withExtension || sourcesAnswer())
+                                    && eval(QStringLiteral("Main.overview.visible || Main.modalCount > 0")) == QLatin1String("false")); },
+                       60000)
+            || !m_shell.running())
+            return QStringLiteral("the Shell did not come up with its extensions (running: %1); its output:\n%2")
+                .arg(m_shell.running())
+                .arg(shellOutput());
         // The virtual keyboard, before any window.
         const QDBusMessage created = call(QStringLiteral("org.gnome.Mutter.RemoteDesktop"),
                                           QStringLiteral("/org/gnome/Mutter/RemoteDesktop"),
@@ -98,6 +120,18 @@ public:
     }
 
     void stopShell() { m_shell.stop(); }
+    QString shellOutput() const
+    {
+        QFile log(m_runtime.filePath(QStringLiteral("shell.log")));
+        return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll().right(4000)) : QString();
+    }
+
+    // Puts Orvane's extensions where the Shell looks for the user's, as a
+    // package installed while the session runs would.
+    bool installExtension() { return copyTree(m_extensions, extensionFolder()) && giveToUnprivileged(m_home.path()); }
+    QString extensionFolder() const { return m_home.filePath(QStringLiteral(".local/share/gnome-shell/extensions")); }
+    // The Shell's settings, as the session reads them.
+    QString settingsFile() const { return m_home.filePath(QStringLiteral(".config/glib-2.0/settings/keyfile")); }
 
     void stop()
     {
@@ -132,12 +166,14 @@ public:
             return QString();
         return reply.arguments().at(1).toString();
     }
-    // Brings the window of this application to the front, as a click would.
+    // Brings the window of this application to the front, as a click would,
+    // taking keyboard focus from the Shell's own entries (the overview's
+    // search entry keeps it after the overview was left).
     bool activate(const QString& appID)
     {
         return eval(QStringLiteral("(() => { const w = global.get_window_actors().map(a => a.meta_window)"
                                    ".find(w => w.get_wm_class() === '%1'); if (!w) return false;"
-                                   " w.activate(global.get_current_time()); return true; })()")
+                                   " Main.activateWindow(w); return true; })()")
                         .arg(appID))
             == QLatin1String("true");
     }
@@ -192,6 +228,7 @@ private:
 
     UnprivilegedDir m_runtime{0700};
     UnprivilegedDir m_home;
+    QString m_extensions;
     ChildProcess m_systemBus;
     UnprivilegedBus m_bus;
     ChildProcess m_shell;

@@ -4,6 +4,12 @@
 
 namespace orvane::gnome {
 
+namespace {
+// The Shell answers from its JavaScript, slower than a framework's daemon
+// while it is busy (starting, under load).
+constexpr int kReadTimeoutMs = 1000;
+} // namespace
+
 GnomeInputSources::GnomeInputSources(QDBusConnection bus, framework::LogFunction log)
     : FrameworkBackend(QStringLiteral("gnome"), std::move(log))
     , m_bus(std::move(bus))
@@ -12,7 +18,7 @@ GnomeInputSources::GnomeInputSources(QDBusConnection bus, framework::LogFunction
                   SLOT(onSourcesChanged()));
     m_bus.connect(kShellService, kExtensionPath, kExtensionInterface, QStringLiteral("CurrentSourceChanged"), this,
                   SLOT(onCurrentSourceChanged(QDBusMessage)));
-    setReachable(framework::statusOf(call(QStringLiteral("GetCurrentSource"), {}, framework::kQueryTimeoutMs)) == 0);
+    setReachable(framework::statusOf(call(QStringLiteral("GetCurrentSource"), {}, kReadTimeoutMs)) == 0);
 }
 
 GnomeInputSources::~GnomeInputSources() = default;
@@ -37,7 +43,7 @@ const xkb::XkbRegistry& GnomeInputSources::registry()
 
 std::optional<QList<SourceRef>> GnomeInputSources::readSources()
 {
-    const QDBusMessage reply = call(QStringLiteral("GetSources"), {}, framework::kQueryTimeoutMs);
+    const QDBusMessage reply = call(QStringLiteral("GetSources"), {}, kReadTimeoutMs);
     if (framework::statusOf(reply) != 0) {
         setReachable(false);
         return std::nullopt;
@@ -56,7 +62,7 @@ std::optional<QList<SourceRef>> GnomeInputSources::readSources()
 
 SourceRef GnomeInputSources::currentSource()
 {
-    const QDBusMessage reply = call(QStringLiteral("GetCurrentSource"), {}, framework::kQueryTimeoutMs);
+    const QDBusMessage reply = call(QStringLiteral("GetCurrentSource"), {}, kReadTimeoutMs);
     if (framework::statusOf(reply) != 0) {
         setReachable(false);
         return nullptr;

@@ -16,6 +16,12 @@ const QString kShellPath = QStringLiteral("/org/gnome/Shell");
 const QString kExtensionsInterface = QStringLiteral("org.gnome.Shell.Extensions");
 // Enabling starts the extension inside the Shell before it answers.
 constexpr int kEnableTimeoutMs = 3000;
+// The Shell answers from its JavaScript, which a busy start-up or a
+// loaded machine keeps waiting for a while; none of these calls is on the
+// path of a switch.
+constexpr int kShellTimeoutMs = 2000;
+constexpr int kRetryIntervalMs = 500;
+constexpr int kRetries = 40;
 
 QVariantMap asMap(const QVariant& value)
 {
@@ -76,25 +82,30 @@ std::unique_ptr<GnomeWorkspace> GnomeWorkspace::connect(QDBusConnection bus, Log
     }
     std::unique_ptr<GnomeWorkspace> workspace(new GnomeWorkspace(bus, std::move(log)));
     GnomeWorkspace* raw = workspace.get();
-    QDBusMessage version = QDBusMessage::createMethodCall(kShellService, kShellPath,
-                                                          QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                          QStringLiteral("Get"));
-    version << kShellService << QStringLiteral("ShellVersion");
-    const QString shellVersion = framework::firstArgument(framework::callBlocking(bus, version, framework::kQueryTimeoutMs)).toString();
-    raw->m_uuid = extensionUUIDFor(shellVersion);
+    raw->readVersion();
     // Signals are heard from the Shell's connection only: Qt matches them
     // against the current owner of its name.
     bus.connect(kShellService, kExtensionPath, kExtensionInterface, QStringLiteral("FocusChanged"), raw,
                 SLOT(onFocusChanged(QDBusMessage)));
-    bus.connect(kShellService, kShellPath, kExtensionsInterface, QStringLiteral("ExtensionStateChanged"), raw,
+    // From any sender: it only makes us ask the Shell again. Matched by the
+    // Shell's name, it could be missed while a restarted Shell's owner is
+    // still being looked up, and that is when the extensions start.
+    bus.connect(QString(), kShellPath, kExtensionsInterface, QStringLiteral("ExtensionStateChanged"), raw,
                 SLOT(onExtensionStateChanged(QString, QVariantMap)));
     auto* watcher = new QDBusServiceWatcher(kShellService, bus,
                                             QDBusServiceWatcher::WatchForRegistration
                                                 | QDBusServiceWatcher::WatchForUnregistration,
                                             raw);
-    QObject::connect(watcher, &QDBusServiceWatcher::serviceRegistered, raw, [raw] { raw->refresh(); });
+    QObject::connect(watcher, &QDBusServiceWatcher::serviceRegistered, raw, [raw] { raw->shellAppeared(); });
+    raw->m_retry.setInterval(kRetryIntervalMs);
+    QObject::connect(&raw->m_retry, &QTimer::timeout, raw, [raw] {
+        raw->refresh();
+        if (raw->m_extensionAnswers || --raw->m_retriesLeft <= 0)
+            raw->m_retry.stop();
+    });
     QObject::connect(watcher, &QDBusServiceWatcher::serviceUnregistered, raw, [raw] { raw->shellGone(); });
-    raw->log(QStringLiteral("GNOME Shell %1, extension %2").arg(shellVersion.isEmpty() ? QStringLiteral("?") : shellVersion, raw->m_uuid));
+    raw->log(QStringLiteral("GNOME Shell %1, extension %2")
+                 .arg(raw->m_shellVersion.isEmpty() ? QStringLiteral("?") : raw->m_shellVersion, raw->m_uuid));
     raw->refresh();
     return workspace;
 }
@@ -113,11 +124,23 @@ QDBusMessage GnomeWorkspace::shellCall(const QString& path, const QString& inter
 {
     QDBusMessage message = QDBusMessage::createMethodCall(kShellService, path, interface, method);
     message.setArguments(args);
-    return framework::callBlocking(m_bus, message, timeoutMs > 0 ? timeoutMs : framework::kQueryTimeoutMs);
+    return framework::callBlocking(m_bus, message, timeoutMs > 0 ? timeoutMs : kShellTimeoutMs);
+}
+
+void GnomeWorkspace::readVersion()
+{
+    QDBusMessage version = QDBusMessage::createMethodCall(
+        kShellService, kShellPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    version << kShellService << QStringLiteral("ShellVersion");
+    m_shellVersion = framework::firstArgument(framework::callBlocking(m_bus, version, kShellTimeoutMs)).toString();
+    m_uuid = extensionUUIDFor(m_shellVersion);
 }
 
 void GnomeWorkspace::refresh()
 {
+    // A Shell too busy to say its version at first decides the form later.
+    if (m_shellVersion.isEmpty())
+        readVersion();
     const QDBusMessage reply = shellCall(kExtensionPath, kExtensionInterface, QStringLiteral("GetFocus"));
     if (framework::statusOf(reply) != 0) {
         if (!m_saidMissing)
@@ -132,8 +155,22 @@ void GnomeWorkspace::refresh()
     report(framework::firstArgument(reply));
 }
 
+void GnomeWorkspace::shellAppeared()
+{
+    // The Shell owns its name before it starts its extensions, and reports
+    // no change of their state for those it starts with: ask for a while.
+    refresh();
+    if (m_extensionAnswers)
+        return;
+    m_retriesLeft = kRetries;
+    m_retry.start();
+}
+
 void GnomeWorkspace::shellGone()
 {
+    m_retry.stop();
+    // The next Shell may be another version (an upgrade, then a restart).
+    m_shellVersion.clear();
     log(QStringLiteral("GNOME Shell left the session bus"));
     setAnswers(false);
 }
@@ -242,7 +279,7 @@ ExtensionSetup GnomeWorkspace::enableDesktopExtension(QString* detail)
     QDBusMessage userExtensions = QDBusMessage::createMethodCall(
         kShellService, kShellPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     userExtensions << kExtensionsInterface << QStringLiteral("UserExtensionsEnabled");
-    const QVariant allowed = framework::firstArgument(framework::callBlocking(m_bus, userExtensions, framework::kQueryTimeoutMs));
+    const QVariant allowed = framework::firstArgument(framework::callBlocking(m_bus, userExtensions, kShellTimeoutMs));
     if (allowed.isValid() && !allowed.toBool())
         return say(ExtensionSetup::Failed,
                    QStringLiteral("extensions are turned off in GNOME; turn them on in the Extensions application"));

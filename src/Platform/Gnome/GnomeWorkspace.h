@@ -7,6 +7,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QObject>
+#include <QTimer>
 
 namespace orvane::gnome {
 
@@ -50,6 +51,8 @@ private Q_SLOTS:
 private:
     GnomeWorkspace(QDBusConnection bus, LogSink log);
     void refresh();
+    void readVersion();
+    void shellAppeared();
     void shellGone();
     void report(const QVariant& value);
     void setAnswers(bool answers);
@@ -58,12 +61,15 @@ private:
 
     QDBusConnection m_bus;
     LogSink m_log;
+    QString m_shellVersion;
     QString m_uuid;
     bool m_extensionAnswers = false;
     bool m_saidMissing = false;
     std::int32_t m_focusedPID = 0;
     std::optional<wayland::WaylandWindow> m_focused;
     std::function<void(bool)> m_onExtension;
+    QTimer m_retry;
+    int m_retriesLeft = 0;
 };
 
 // GNOME's overview search is no window: the launcher overlay is not seen,
