@@ -74,6 +74,17 @@ protected:
         return false;
     }
 
+    // Types Y once the keymap had its moment (see below), and once more
+    // should the first be lost; what lands must still be the rule's
+    // layout's letter.
+    bool typeY(WaylandClient* window, const QString& typed)
+    {
+        const qsizetype keys = window->out().lines().count(typed);
+        return m_gnome.type(kKeyY)
+            && (window->out().waitFor(typed, 2000, keys + 1)
+                || (m_gnome.type(kKeyY) && window->out().waitFor(typed, 3000, keys + 1)));
+    }
+
     // Brings the window to the front, waits for Orvane's switch and the
     // Shell's source, types Y and returns what the window received.
     ::testing::AssertionResult frontSwitchAndType(WaylandClient* window, const QString& appID, const QString& name,
@@ -94,12 +105,7 @@ protected:
         // The new keymap reaches the client after the Shell switched, and
         // nothing outside shows when: a key typed at once may be lost.
         spin(300);
-        const qsizetype keys = window->out().lines().count(typed);
-        if (!m_gnome.type(kKeyY))
-            return ::testing::AssertionFailure() << "the virtual keyboard did not type";
-        // Once more should the first be lost (see above); what lands must
-        // still be the rule's layout's letter.
-        if (!window->out().waitFor(typed, 2000, keys + 1) && (!m_gnome.type(kKeyY) || !window->out().waitFor(typed, 3000, keys + 1)))
+        if (!typeY(window, typed))
             return ::testing::AssertionFailure()
                 << "the window received " << qPrintable(window->out().lines().join(QLatin1Char('|'))) << ", not "
                 << qPrintable(typed) << "; the Shell's focus: "
@@ -194,9 +200,7 @@ TEST_F(GnomeSwitching, TheExtensionOffAndOnAgainAndTheShellRestartingAreTakenUp)
     EXPECT_TRUE(waitUntil([&] { return m_gnome.currentSource() == QLatin1String("xkb:ru"); }, 5000))
         << qPrintable(m_gnome.currentSource());
     spin(300); // the keymap, as above
-    ASSERT_TRUE(m_gnome.type(kKeyY));
-    EXPECT_TRUE(cyrillic->out().waitFor(QStringLiteral("key н"), 5000))
-        << qPrintable(cyrillic->out().lines().join(QLatin1Char('|')));
+    EXPECT_TRUE(typeY(cyrillic, QStringLiteral("key н"))) << qPrintable(cyrillic->out().lines().join(QLatin1Char('|')));
     EXPECT_EQ(m_orvane.stop(), 0);
 }
 
