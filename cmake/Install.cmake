@@ -21,6 +21,11 @@ install(FILES ${_res}/icons/org.orvane.Orvane.svg DESTINATION ${CMAKE_INSTALL_DA
 install(FILES ${_res}/icons/org.orvane.Orvane-symbolic.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/symbolic/apps)
 
+# The GNOME Shell extension, both forms; the Shell finds them here and
+# Orvane turns on the one for the running Shell.
+install(DIRECTORY ${ORVANE_EXTENSIONS_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+
 # The manual page is written from the program's own --help, so it lists
 # exactly the options it has. A sanitized build must not fail it on exit.
 find_program(ORVANE_HELP2MAN help2man REQUIRED)

@@ -64,6 +64,11 @@ ORVANE_TRAY_TEST_PACKAGES=(
 ORVANE_WAYLAND_PACKAGES=(
   sway xwayland kwin-wayland qt6-wayland util-linux dbus-daemon
 )
+# GNOME: the Shell headless for the end-to-end tests and the benchmark, and
+# gjs for the extension's own tests.
+ORVANE_GNOME_PACKAGES=(
+  gnome-shell mutter gjs gsettings-desktop-schemas dbus-daemon
+)
 # Peers measured by bench/x11-switch-latency; kbdd needs a session bus.
 ORVANE_BENCH_PACKAGES=(
   kbdd dbus-daemon

@@ -93,6 +93,70 @@
         <source>This Wayland desktop lets Orvane follow only applications that run through XWayland. It follows every application on sway, other wlroots compositors, KDE Plasma and X11 sessions.</source>
         <translation>This Wayland desktop lets Orvane follow only applications that run through XWayland. It follows every application on sway, other wlroots compositors, KDE Plasma and X11 sessions.</translation>
     </message>
+    <message id="banner.gnome_extension_off_title">
+        <source>Turn on Orvane's GNOME Shell extension</source>
+        <translation>Turn on Orvane's GNOME Shell extension</translation>
+    </message>
+    <message id="banner.gnome_extension_off_detail">
+        <source>Orvane follows GNOME through its own GNOME Shell extension, which is off. Turn it on with Enable GNOME Shell extension on the Advanced page of Orvane's settings, or in GNOME's Extensions application. If GNOME does not list it yet, log out and in again.</source>
+        <translation>Orvane follows GNOME through its own GNOME Shell extension, which is off. Turn it on with Enable GNOME Shell extension on the Advanced page of Orvane's settings, or in GNOME's Extensions application. If GNOME does not list it yet, log out and in again.</translation>
+    </message>
+    <message id="banner.kde_per_window_title">
+        <source>KDE keeps a layout per window</source>
+        <translation>KDE keeps a layout per window</translation>
+    </message>
+    <message id="banner.kde_per_window_detail">
+        <source>KDE Plasma brings back each window's own layout, undoing Orvane's switches. In System Settings, under Keyboard > Layouts, set the switching policy to Global.</source>
+        <translation>KDE Plasma brings back each window's own layout, undoing Orvane's switches. In System Settings, under Keyboard > Layouts, set the switching policy to Global.</translation>
+    </message>
+    <message id="banner.gnome_per_window_title">
+        <source>GNOME keeps a source per window</source>
+        <translation>GNOME keeps a source per window</translation>
+    </message>
+    <message id="banner.gnome_per_window_detail">
+        <source>GNOME brings back each window's own input source, undoing Orvane's switches. In Settings, under Keyboard > Input Source Switching, choose Use the same source for all windows.</source>
+        <translation>GNOME brings back each window's own input source, undoing Orvane's switches. In Settings, under Keyboard > Input Source Switching, choose Use the same source for all windows.</translation>
+    </message>
+    <message id="banner.fcitx5_not_shared_title">
+        <source>Fcitx5 keeps an input method per window</source>
+        <translation>Fcitx5 keeps an input method per window</translation>
+    </message>
+    <message id="banner.fcitx5_not_shared_detail">
+        <source>Fcitx5 brings back each window's own input method, undoing Orvane's switches. In Fcitx5's configuration, under Global Options > Behavior, set Share Input State to All.</source>
+        <translation>Fcitx5 brings back each window's own input method, undoing Orvane's switches. In Fcitx5's configuration, under Global Options > Behavior, set Share Input State to All.</translation>
+    </message>
+    <message id="banner.ibus_not_global_title">
+        <source>IBus keeps an engine per window</source>
+        <translation>IBus keeps an engine per window</translation>
+    </message>
+    <message id="banner.ibus_not_global_detail">
+        <source>IBus brings back each window's own input method, undoing Orvane's switches. In IBus Preferences, on the Advanced tab, turn on Use the same input method for all applications.</source>
+        <translation>IBus brings back each window's own input method, undoing Orvane's switches. In IBus Preferences, on the Advanced tab, turn on Use the same input method for all applications.</translation>
+    </message>
+    <message id="banner.other_switcher_title">
+        <source>Another layout switcher is running</source>
+        <translation>Another layout switcher is running</translation>
+    </message>
+    <message id="banner.other_switcher_detail">
+        <source>kbdd switches layouts for each window too, and each program undoes the other's switches. Quit kbdd and remove it from the programs started at login.</source>
+        <translation>kbdd switches layouts for each window too, and each program undoes the other's switches. Quit kbdd and remove it from the programs started at login.</translation>
+    </message>
+    <message id="settings.desktop_extension_action">
+        <source>Enable GNOME Shell extension</source>
+        <translation>Enable GNOME Shell extension</translation>
+    </message>
+    <message id="settings.desktop_extension_enabled">
+        <source>Orvane's GNOME Shell extension is on.</source>
+        <translation>Orvane's GNOME Shell extension is on.</translation>
+    </message>
+    <message id="settings.desktop_extension_new_login">
+        <source>GNOME finds Orvane's extension at your next login and turns it on then. Log out and in again.</source>
+        <translation>GNOME finds Orvane's extension at your next login and turns it on then. Log out and in again.</translation>
+    </message>
+    <message id="settings.desktop_extension_failed">
+        <source>GNOME did not turn the extension on. Turn on Orvane in GNOME's Extensions application, and turn on extensions there if they are off.</source>
+        <translation>GNOME did not turn the extension on. Turn on Orvane in GNOME's Extensions application, and turn on extensions there if they are off.</translation>
+    </message>
     <message id="banner.no_layout_switching_title">
         <source>Layouts cannot be switched</source>
         <translation>Layouts cannot be switched</translation>

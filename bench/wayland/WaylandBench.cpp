@@ -1,21 +1,24 @@
 // orvane-bench-wayland: switching on headless Wayland compositors, measured
 // and printed as a table, one compositor after the other.
 //
-//   orvane-bench-wayland [--rounds N] [--idle S] [--gap-ms MS] [--only sway|kwin]
+//   orvane-bench-wayland [--rounds N] [--idle S] [--gap-ms MS] [--only sway|kwin|gnome]
 //       defaults: 200 rounds, 60 s idle, 100 ms between focus changes
 //
-// For headless sway and for kwin_wayland --virtual (each with two Qt
+// For headless sway, for kwin_wayland --virtual and for headless GNOME
+// Shell with Orvane's extension (each with two Qt
 // windows, BenchA with the English layout by rule and BenchB with the
 // Russian one, and everything but this process running as the unprivileged
 // user the tests use):
 //   1. focus command -> layout change, as a separate probe sees it: this
 //      process asks the compositor to focus a window (sway: run_command;
-//      KWin: its window search's Run, as KRunner does) and stamps the
-//      compositor's own report of the new layout (sway's `input` event,
-//      org.kde.keyboard's layoutChanged), with `orvane --headless` running;
+//      KWin: its window search's Run, as KRunner does; GNOME: the window's
+//      activate() through Eval, which a test extension allows) and stamps
+//      the compositor's own report of the new layout (sway's `input` event,
+//      org.kde.keyboard's layoutChanged, the extension's
+//      CurrentSourceChanged), with `orvane --headless` running;
 //   2. the same run's idle CPU over S seconds and resident memory;
 //   3. inside Orvane: its delegate on the real backends, in a process of
-//      its own (`orvane-bench-wayland inside sway|kde`), from the moment the
+//      its own (`orvane-bench-wayland inside sway|kde|gnome`), from the moment the
 //      focus change is read off the compositor's connection to the moment
 //      the switch is read back and verified.
 //
@@ -23,6 +26,7 @@
 
 #include "App/Headless.h"
 #include "Platform/Sway/SwayConnection.h"
+#include "Support/GnomeSession.h"
 #include "Support/WaylandSession.h"
 #include "x11/Stats.h"
 
@@ -67,6 +71,14 @@ int layoutOf(int round)
     return round % 2 == 0 ? 0 : 1;
 }
 
+// The Shell's JavaScript that brings the window of `id` to the front.
+QString gnomeActivation(const QString& id)
+{
+    return QStringLiteral("global.get_window_actors().map(a => a.meta_window).find(w => w.get_wm_class() === '%1')"
+                          ".activate(global.get_current_time()); global.stage.set_key_focus(null)")
+        .arg(id);
+}
+
 // ---- inside Orvane (run as the compositor's user) ------------------------
 
 int inside(const QString& platform, int rounds, int gapMs)
@@ -106,6 +118,13 @@ int inside(const QString& platform, int rounds, int gapMs)
         }
         focus = [&](const QString& id) {
             return commands->request(sway::RunCommand, QStringLiteral("[app_id=\"%1\"] focus").arg(id).toUtf8()).has_value();
+        };
+    } else if (platform == QLatin1String("gnome")) {
+        focus = [&](const QString& id) {
+            QDBusMessage eval = QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
+                                                               QStringLiteral("org.gnome.Shell"), QStringLiteral("Eval"));
+            eval << gnomeActivation(id);
+            return QDBusConnection::sessionBus().send(eval);
         };
     } else {
         focus = [&](const QString& id) {
@@ -368,6 +387,58 @@ Results benchKWin(int rounds, int idleSeconds, int gapMs)
     return results;
 }
 
+// Stamps the extension's CurrentSourceChanged as it arrives.
+class SourceSignal final : public QObject {
+    Q_OBJECT
+public:
+    std::optional<QString> seen;
+    Steady::time_point seenAt;
+public Q_SLOTS:
+    void changed(const QDBusMessage& message)
+    {
+        if (message.arguments().isEmpty())
+            return;
+        const QDBusArgument source = message.arguments().first().value<QDBusArgument>();
+        QString type, id;
+        source.beginStructure();
+        source >> type >> id;
+        source.endStructure();
+        seen = type + QLatin1Char(':') + id;
+        seenAt = Steady::now();
+    }
+};
+
+Results benchGnome(int rounds, int idleSeconds, int gapMs)
+{
+    Results results;
+    GnomeSession gnome;
+    if (const QString error = gnome.start(QStringLiteral(ORVANE_GNOME_EXTENSIONS), QStringLiteral(ORVANE_GNOME_TEST_HELPER));
+        !error.isEmpty())
+        return {{}, {}, {}, error};
+    const auto windows = benchWindows(gnome.environment());
+    if (windows.empty())
+        return {{}, {}, {}, QStringLiteral("the bench windows did not appear")};
+    OrvaneProcess orvane;
+    if (!startOrvane(orvane, gnome.home(), gnome.environment()))
+        return {{}, {}, {}, QStringLiteral("orvane did not start: ") + orvane.output()};
+
+    SourceSignal sources;
+    gnome.bus().connect(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/orvane/Shell"),
+                        QStringLiteral("org.orvane.Shell1"), QStringLiteral("CurrentSourceChanged"), &sources,
+                        SLOT(changed(QDBusMessage)));
+    // The Shell's sources are us, de, ru: A wants us, B ru.
+    auto focus = [&](const QString& id) { return gnome.activate(id); };
+    results.probe = probeRounds(rounds, gapMs, focus, [&](int round) -> std::optional<Steady::time_point> {
+        if (sources.seen != (round % 2 == 0 ? QStringLiteral("xkb:us") : QStringLiteral("xkb:ru")))
+            return std::nullopt;
+        return sources.seenAt;
+    }, [&] { sources.seen.reset(); });
+    results.idle = measureIdle(orvane.pid(), idleSeconds);
+    orvane.stop();
+    results.inside = runInside(QStringLiteral("gnome"), gnome.environment(), rounds, gapMs);
+    return results;
+}
+
 QString field(const QString& line, const QString& name)
 {
     for (const QString& part : line.split(QLatin1Char(' '))) {
@@ -428,10 +499,13 @@ int main(int argc, char** argv)
     const QString loadStart = loadAverage();
     std::optional<Results> sway;
     std::optional<Results> kwin;
+    std::optional<Results> gnome;
     if (only.isEmpty() || only == QLatin1String("sway"))
         sway = benchSway(rounds, idle, gap);
     if (only.isEmpty() || only == QLatin1String("kwin"))
         kwin = benchKWin(rounds, idle, gap);
+    if (only.isEmpty() || only == QLatin1String("gnome"))
+        gnome = benchGnome(rounds, idle, gap);
     std::printf("\nWayland switching: %d focus changes %d-%d ms apart, %d s idle; two Qt windows, rules English / "
                 "Russian\n",
                 rounds, gap, gap + 49, idle);
@@ -442,6 +516,8 @@ int main(int argc, char** argv)
         printResults("sway 1.7 headless", *sway);
     if (kwin)
         printResults("KWin 5.27 --virtual", *kwin);
+    if (gnome)
+        printResults("GNOME Shell 43 headless", *gnome);
     return 0;
 }
 

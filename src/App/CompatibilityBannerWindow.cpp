@@ -44,6 +44,18 @@ std::optional<Keys> keysFor(const QString& title)
          {QT_TRID_NOOP("banner.no_secure_input_title"), QT_TRID_NOOP("banner.no_secure_input_detail"), false}},
         {"Launcher overlay not observable",
          {QT_TRID_NOOP("banner.no_launcher_title"), QT_TRID_NOOP("banner.no_launcher_detail"), false}},
+        {"GNOME Shell extension off",
+         {QT_TRID_NOOP("banner.gnome_extension_off_title"), QT_TRID_NOOP("banner.gnome_extension_off_detail"), false}},
+        {"KDE keeps a layout per window",
+         {QT_TRID_NOOP("banner.kde_per_window_title"), QT_TRID_NOOP("banner.kde_per_window_detail"), false}},
+        {"GNOME keeps a source per window",
+         {QT_TRID_NOOP("banner.gnome_per_window_title"), QT_TRID_NOOP("banner.gnome_per_window_detail"), false}},
+        {"Fcitx5 keeps an input method per window",
+         {QT_TRID_NOOP("banner.fcitx5_not_shared_title"), QT_TRID_NOOP("banner.fcitx5_not_shared_detail"), false}},
+        {"IBus keeps an engine per window",
+         {QT_TRID_NOOP("banner.ibus_not_global_title"), QT_TRID_NOOP("banner.ibus_not_global_detail"), false}},
+        {"Another layout switcher is running",
+         {QT_TRID_NOOP("banner.other_switcher_title"), QT_TRID_NOOP("banner.other_switcher_detail"), false}},
     };
     for (const auto& row : table) {
         if (title == QLatin1String(row.title))

@@ -39,6 +39,10 @@ struct Environment {
     bool layoutsSwitchable = true;
     bool secureInputObservable = true;
     bool launcherObservable = true;
+    // Orvane's extension on the desktop (GNOME Shell) answers.
+    bool desktopExtensionActive = true;
+    // What switches by itself, each a finding of its own.
+    QList<SelfSwitching> selfSwitching{};
 };
 
 Environment environment(Platform platform);
@@ -48,7 +52,10 @@ Environment environment(Platform platform);
 // adds: the front application cannot be seen, the input framework does not
 // answer, no system tray shows the status icon, only XWayland windows are
 // followed, the layouts cannot be switched, secure input cannot be seen,
-// the launcher overlay cannot be seen. Uses the catalog as it stands,
+// the launcher overlay cannot be seen, then Orvane's GNOME Shell extension
+// is off (in place of "front application unknown" and "input framework not
+// reachable", which it explains),
+// then each thing that switches by itself. Uses the catalog as it stands,
 // without reloading it.
 QList<CompatibilityIssue> check(const InputSourceCatalog& catalog, bool lastSwitchFailed,
                                 const Environment& environment);

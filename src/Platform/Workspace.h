@@ -34,6 +34,16 @@ struct ActivationNotice {
     std::optional<RunningApp> app;
 };
 
+// Something on the desktop that switches input sources by itself for each
+// window or application, undoing Orvane's switches.
+enum class SelfSwitching {
+    KdePerWindowLayouts,      // kxkbrc [Layout] SwitchMode other than Global
+    GnomePerWindowSources,    // org.gnome.desktop.input-sources per-window
+    Fcitx5StateNotShared,     // Fcitx5 [Behavior] ShareInputState other than All
+    IBusEngineNotGlobal,      // org.freedesktop.ibus.general use-global-engine off
+    PerWindowSwitcherRunning, // kbdd
+};
+
 // Where a desktop does not let Orvane see or do all it would: each flag is
 // false when the thing cannot be had at all, and `notes` says in a few
 // English words what is missing, wholly or in part, for the diagnostics
@@ -47,9 +57,22 @@ struct DesktopLimits {
     bool layoutsSwitchable = true;
     bool secureInputObservable = true;
     bool launcherObservable = true;
+    // The desktop's own extension through which Orvane follows it (Orvane's
+    // GNOME Shell extension) answers; false: it is not installed where the
+    // desktop looks, or it is turned off, and the person has to act.
+    bool desktopExtensionActive = true;
+    QList<SelfSwitching> selfSwitching{};
     QStringList notes;
 
     bool operator==(const DesktopLimits&) const = default;
+};
+
+// What turning on the desktop's extension came to.
+enum class ExtensionSetup {
+    NotNeeded,      // this desktop has none, or it is on already
+    Enabled,        // turned on now, working without a new login
+    NewLoginNeeded, // installed after the desktop started: it finds it at the next login
+    Failed,         // the desktop refused; the detail says why
 };
 
 // Applications, the front application, activation notices, launching.
@@ -93,6 +116,13 @@ public:
     virtual bool openURL(const QUrl& url) = 0;
     // What this desktop keeps from Orvane.
     virtual DesktopLimits limits() { return {}; }
+    // Turns on the desktop's extension through which Orvane follows it, where
+    // it has one. `detail` receives a sentence in English for the log.
+    virtual ExtensionSetup enableDesktopExtension(QString* detail)
+    {
+        (void)detail;
+        return ExtensionSetup::NotNeeded;
+    }
 };
 
 } // namespace orvane

@@ -91,6 +91,8 @@ void SettingsModel::reload()
     assign(m_learningEnabled, config.learningEnabled, &SettingsModel::learningEnabledChanged);
     assign(m_globalDefault, config.globalDefault, &SettingsModel::globalDefaultChanged);
     assign(m_launchAtLogin, readLaunchAtLogin(), &SettingsModel::launchAtLoginChanged);
+    assign(m_desktopExtensionOff, !m_platform.workspace.limits().desktopExtensionActive,
+           &SettingsModel::desktopExtensionChanged);
 
     QList<SourceOption> sources;
     for (const SourceInfo& source : m_catalog.sources())
@@ -466,6 +468,27 @@ void SettingsModel::copyDiagnostics()
 {
     if (copyDiagnosticsAction)
         copyDiagnosticsAction();
+}
+
+void SettingsModel::enableDesktopExtension()
+{
+    QString detail;
+    const ExtensionSetup outcome = m_platform.workspace.enableDesktopExtension(&detail);
+    m_logger.log(QStringLiteral("desktop extension: ") + detail);
+    switch (outcome) {
+    case ExtensionSetup::NotNeeded:
+    case ExtensionSetup::Enabled:
+        m_desktopExtensionMessage = qtTrId("settings.desktop_extension_enabled");
+        break;
+    case ExtensionSetup::NewLoginNeeded:
+        m_desktopExtensionMessage = qtTrId("settings.desktop_extension_new_login");
+        break;
+    case ExtensionSetup::Failed:
+        m_desktopExtensionMessage = qtTrId("settings.desktop_extension_failed");
+        break;
+    }
+    m_desktopExtensionOff = !m_platform.workspace.limits().desktopExtensionActive;
+    emit desktopExtensionChanged();
 }
 
 // --- The window's direct edits ----------------------------------------------------

@@ -120,6 +120,13 @@ class SettingsModel final : public QObject {
     Q_PROPERTY(QList<orvane::SettingsRuleRow> filteredRules READ filteredRules NOTIFY filteredRulesChanged)
     Q_PROPERTY(QList<orvane::SettingsAppOption> filteredAvailableApps READ filteredAvailableApps NOTIFY
                    filteredAvailableAppsChanged)
+    // The Advanced page's action for desktops followed through an extension
+    // of Orvane's (GNOME Shell): offered while it is off; the message says
+    // what the last attempt came to ("settings.desktop_extension_action" is
+    // the action's label, for the Advanced page).
+    Q_PROPERTY(QString desktopExtensionActionLabel READ desktopExtensionActionLabel CONSTANT)
+    Q_PROPERTY(bool desktopExtensionOff READ desktopExtensionOff NOTIFY desktopExtensionChanged)
+    Q_PROPERTY(QString desktopExtensionMessage READ desktopExtensionMessage NOTIFY desktopExtensionChanged)
     Q_PROPERTY(QList<orvane::SettingsGlobalDefaultOption> globalDefaultOptions READ globalDefaultOptions NOTIFY
                    globalDefaultOptionsChanged)
 public:
@@ -189,6 +196,12 @@ public:
     Q_INVOKABLE void scanInstalledApps();
     Q_INVOKABLE void diagnose();
     Q_INVOKABLE void copyDiagnostics();
+    // Turns the desktop's extension on where the desktop allows that without
+    // a new login, else says that one is needed.
+    Q_INVOKABLE void enableDesktopExtension();
+    bool desktopExtensionOff() const { return m_desktopExtensionOff; }
+    QString desktopExtensionActionLabel() const { return qtTrId("settings.desktop_extension_action"); }
+    QString desktopExtensionMessage() const { return m_desktopExtensionMessage; }
 
     std::optional<QString> roleSourceName(const QString& role) const;
     Q_INVOKABLE QString roleLabel(const QString& role) const;
@@ -224,6 +237,7 @@ signals:
     void filteredRulesChanged();
     void filteredAvailableAppsChanged();
     void globalDefaultOptionsChanged();
+    void desktopExtensionChanged();
 
 private:
     template <typename T, typename Signal>
@@ -233,6 +247,8 @@ private:
     QList<RecentSwitchRow> buildRecentSwitchRows() const;
     QString roleSourceID(const QString& role, const std::optional<SourceInfo>& detected) const;
 
+    bool m_desktopExtensionOff = false;
+    QString m_desktopExtensionMessage;
     RuleStore& m_store;
     InputSourceCatalog& m_catalog;
     Logger& m_logger;

@@ -72,6 +72,18 @@ TEST(OSCompatibility, FindingsInTheirFixedOrder)
           {"Layouts cannot be switched", true},
           {"Secure input not observable", false},
           {"Launcher overlay not observable", false}}},
+        {"GNOME with its extension off: that finding in place of those it explains", {}, chinese, false, {std::nullopt, false, false, true, true, true, true, false, false, {}},
+         {{"Launcher overlay not observable", false}, {"GNOME Shell extension off", true}}},
+        {"desktops that switch by themselves, each its own finding", {us, pinyin}, chinese, false,
+         {std::nullopt, true, true, true, true, true, true, true, true,
+          {SelfSwitching::PerWindowSwitcherRunning, SelfSwitching::IBusEngineNotGlobal,
+           SelfSwitching::Fcitx5StateNotShared, SelfSwitching::GnomePerWindowSources,
+           SelfSwitching::KdePerWindowLayouts}},
+         {{"KDE keeps a layout per window", false},
+          {"GNOME keeps a source per window", false},
+          {"Fcitx5 keeps an input method per window", false},
+          {"IBus keeps an engine per window", false},
+          {"Another layout switcher is running", false}}},
     };
     for (const Case& c : cases) {
         const QList<CompatibilityIssue> issues = checkWith(c.sources, c.languages, c.lastSwitchFailed, c.environment);
@@ -152,4 +164,17 @@ TEST(BannerContent, TextsComeFromTheTableByIssueKind)
                   + qtTrId("banner.english_detail") + QLatin1Char('\n')
                   + qtTrId("banner.no_input_framework_title") + QStringLiteral(": ")
                   + qtTrId("banner.no_input_framework_detail"));
+}
+
+TEST(BannerContent, TheGnomeAndSelfSwitchingFindingsHaveTextsOfTheirOwn)
+{
+    for (const char* title : {"GNOME Shell extension off", "KDE keeps a layout per window",
+                              "GNOME keeps a source per window", "Fcitx5 keeps an input method per window",
+                              "IBus keeps an engine per window", "Another layout switcher is running"}) {
+        const CompatibilityBannerWindow::Content content = CompatibilityBannerWindow::content(
+            {{QString::fromLatin1(title), QStringLiteral("the check's own detail"), false}});
+        EXPECT_FALSE(content.title.startsWith(QLatin1String("banner."))) << title << ": no text for the title key";
+        EXPECT_FALSE(content.detail.startsWith(QLatin1String("banner."))) << title << ": no text for the detail key";
+        EXPECT_NE(content.detail, QStringLiteral("the check's own detail")) << title << ": not in the banner's table";
+    }
 }

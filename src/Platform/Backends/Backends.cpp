@@ -8,6 +8,8 @@
 #include "Platform/IBus/IBusInputSources.h"
 #include "Platform/InputFramework/DBusCalls.h"
 #include "Platform/InputFramework/FrameworkTextServices.h"
+#include "Platform/Gnome/GnomeInputSources.h"
+#include "Platform/Gnome/GnomeWorkspace.h"
 #include "Platform/Kde/KdeLayouts.h"
 #include "Platform/Kde/KdeWorkspace.h"
 #include "Platform/MainLoop.h"
@@ -22,10 +24,12 @@
 #include "Platform/X11/X11Workspace.h"
 #include "Platform/Xdg/XdgApplications.h"
 #include "Platform/Xdg/XdgLoginItem.h"
+#include "Platform/Xdg/SelfSwitching.h"
 #include "Platform/Xdg/XdgSettingsLinks.h"
 #include "Platform/Xkb/XkbSources.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace orvane {
 
@@ -47,6 +51,11 @@ struct Backends::Parts {
     // KDE Plasma on Wayland
     std::unique_ptr<kde::KdeWorkspace> kde;
     std::unique_ptr<kde::KdeWindowList> kdeWindows;
+    // GNOME, either session: the Shell's side through Orvane's extension,
+    // and the Shell's input sources until an input backend takes them.
+    std::unique_ptr<gnome::GnomeWorkspace> gnome;
+    std::unique_ptr<gnome::GnomeWindowList> gnomeWindows;
+    std::unique_ptr<gnome::GnomeInputSources> gnomeSources;
     // other wlroots compositors
     std::unique_ptr<wlr::WlrWorkspace> wlr;
     // Secure input on any of the Wayland desktops: a password prompt in front.
@@ -108,9 +117,15 @@ QString pickAutoInput(const QString& platform, QString* reason)
         fcitx5 = QStringLiteral("%1 has no owner on the session bus").arg(fcitx5Name);
     }
     // sway and KWin hold the layouts themselves, and IBus's layout engines
-    // have no effect there: the compositor's layouts come before IBus.
+    // have no effect there: the compositor's layouts come before IBus. The
+    // GNOME Shell holds its sources and drives IBus itself: switching IBus
+    // behind its back would be undone.
     if (platform == QLatin1String("sway") || platform == QLatin1String("kde")) {
         *reason = QStringLiteral("auto: %1; %2's own layouts").arg(fcitx5, platform);
+        return QStringLiteral("xkb");
+    }
+    if (platform == QLatin1String("gnome")) {
+        *reason = QStringLiteral("auto: %1; the GNOME Shell's own sources").arg(fcitx5);
         return QStringLiteral("xkb");
     }
     if (ibus::IBusInputSources::busAnswers()) {
@@ -162,6 +177,8 @@ QString connectionNameOf(const QString& platform)
         return QStringLiteral("sway");
     if (platform == QLatin1String("kde"))
         return QStringLiteral("KWin");
+    if (platform == QLatin1String("gnome"))
+        return QStringLiteral("GNOME Shell");
     if (platform == QLatin1String("wlroots"))
         return QStringLiteral("Wayland compositor");
     return QStringLiteral("X server");
@@ -184,6 +201,11 @@ bool Backends::connectInput(const QString& name, const QByteArray& display, cons
             framework = std::make_unique<fcitx5::Fcitx5InputSources>(log);
         parts.framework = framework.get();
         parts.input = std::move(framework);
+        return true;
+    }
+    if (name == QLatin1String("xkb") && parts.gnomeSources) {
+        // The Shell's sources, its IBus engines among them.
+        parts.input = std::move(parts.gnomeSources);
         return true;
     }
     if (name == QLatin1String("xkb") && parts.compositorLayouts) {
@@ -220,7 +242,7 @@ bool Backends::connectInput(const QString& name, const QByteArray& display, cons
 QStringList Backends::platformNames()
 {
     return {QStringLiteral("auto"),    QStringLiteral("x11"), QStringLiteral("sway"),
-            QStringLiteral("wlroots"), QStringLiteral("kde"), QStringLiteral("sim")};
+            QStringLiteral("wlroots"), QStringLiteral("kde"), QStringLiteral("gnome"), QStringLiteral("sim")};
 }
 
 QStringList Backends::inputNames()
@@ -269,6 +291,9 @@ std::unique_ptr<Backends> Backends::create(const BackendChoice& choice, LogSink 
         facts.kwinOnSessionBus = [] {
             return framework::nameHasOwner(framework::sessionBusIfSetUp(), QStringLiteral("org.kde.KWin"));
         };
+        facts.gnomeShellOnSessionBus = [] {
+            return framework::nameHasOwner(framework::sessionBusIfSetUp(), gnome::kShellService);
+        };
         const PlatformPick pick = pickAutoPlatform(facts);
         if (pick.platform.isEmpty())
             return fail(QStringLiteral("no desktop Orvane can follow: %1 (or run --platform sim)").arg(pick.reason));
@@ -310,6 +335,17 @@ std::unique_ptr<Backends> Backends::create(const BackendChoice& choice, LogSink 
     if (parts->framework && !parts->framework->isReachable())
         reason += QStringLiteral("; its daemon does not answer yet, switching starts when it does");
     parts->desktop = std::make_unique<DesktopWorkspace>(*parts->windowManager, *parts->applications, parts->limits);
+    {
+        xdg::SelfSwitchingProbe probe;
+        probe.configHome = qEnvironmentVariable("XDG_CONFIG_HOME", QDir::homePath() + QStringLiteral("/.config"));
+        const QString desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
+        probe.kde = platform == QLatin1String("kde") || desktop.contains(QLatin1String("KDE"), Qt::CaseInsensitive);
+        probe.gnome = platform == QLatin1String("gnome") || desktop.contains(QLatin1String("GNOME"), Qt::CaseInsensitive);
+        probe.fcitx5 = input == QLatin1String("fcitx5");
+        probe.ibus = input == QLatin1String("ibus");
+        probe.readBool = xdg::gsettingsBool;
+        parts->desktop->setSelfSwitchingCheck([probe] { return xdg::findSelfSwitching(probe); });
+    }
 
     if (parts->heldLayouts) {
         // A framework types: its keyboard layouts pass keys through the
@@ -428,6 +464,29 @@ bool Backends::connectDesktop(const QString& platform, const QByteArray& display
         *what = QStringLiteral("KWin on %1").arg(qEnvironmentVariable("WAYLAND_DISPLAY"));
         return true;
     }
+    if (platform == QLatin1String("gnome")) {
+        const QDBusConnection bus = framework::sessionBusIfSetUp();
+        parts.gnome = gnome::GnomeWorkspace::connect(bus, log, why);
+        if (!parts.gnome)
+            return false;
+        gnome::GnomeWorkspace* workspace = parts.gnome.get();
+        parts.promptSecureInput = std::make_unique<wayland::FocusedPromptSecureInput>(*workspace);
+        parts.gnomeWindows = std::make_unique<gnome::GnomeWindowList>();
+        parts.gnomeSources = std::make_unique<gnome::GnomeInputSources>(bus, log);
+        gnome::GnomeInputSources* sources = parts.gnomeSources.get();
+        workspace->setExtensionHandler([sources](bool answers) { sources->extensionChanged(answers); });
+        parts.windowManager = workspace;
+        parts.secureInput = parts.promptSecureInput.get();
+        parts.windows = parts.gnomeWindows.get();
+        parts.keyFocus = [workspace] { return workspace->keyFocusProcessID(); };
+        // The Shell may restart under Orvane (on X11 it does so in place):
+        // the workspace takes the new one up, so no loss is reported.
+        parts.setDesktopLostHandler = [](std::function<void()>) {};
+        *what = QStringLiteral("GNOME Shell (extension %1 %2)")
+                    .arg(workspace->extensionUUID(),
+                         workspace->extensionAnswers() ? QStringLiteral("answers") : QStringLiteral("is off"));
+        return true;
+    }
     if (platform == QLatin1String("wlroots")) {
         parts.wlr = wlr::WlrWorkspace::connect(QByteArray(), log, why);
         if (!parts.wlr)
@@ -501,6 +560,8 @@ std::chrono::steady_clock::time_point Backends::lastActivationEventAt() const
         return p.sway->lastActivationEventAt();
     if (p.kde)
         return p.kde->lastActivationEventAt();
+    if (p.gnome)
+        return p.gnome->lastActivationEventAt();
     if (p.wlr)
         return p.wlr->lastActivationEventAt();
     return {};

@@ -45,6 +45,7 @@ public:
         m_windows.openApplication(location, std::move(completion));
     }
     bool openURL(const QUrl& url) override { return m_windows.openURL(url); }
+    ExtensionSetup enableDesktopExtension(QString* detail) override { return m_windows.enableDesktopExtension(detail); }
     DesktopLimits limits() override
     {
         DesktopLimits out = m_windows.limits();
@@ -52,11 +53,19 @@ public:
         out.layoutsSwitchable = out.layoutsSwitchable && m_limits.layoutsSwitchable;
         out.secureInputObservable = out.secureInputObservable && m_limits.secureInputObservable;
         out.launcherObservable = out.launcherObservable && m_limits.launcherObservable;
+        out.desktopExtensionActive = out.desktopExtensionActive && m_limits.desktopExtensionActive;
+        // Read afresh each time: the person may just have changed the setting.
+        if (m_selfSwitching)
+            out.selfSwitching += m_selfSwitching();
         out.notes = m_limits.notes + out.notes;
         return out;
     }
 
+    // What on this desktop switches by itself, asked on every limits().
+    void setSelfSwitchingCheck(std::function<QList<SelfSwitching>()> check) { m_selfSwitching = std::move(check); }
+
 private:
+    std::function<QList<SelfSwitching>()> m_selfSwitching;
     Workspace& m_windows;
     InstalledApplications& m_installed;
     DesktopLimits m_limits;

@@ -17,13 +17,16 @@ struct SessionFacts {
     QString swaySocket;        // SWAYSOCK
     std::function<bool()> kwinOnSessionBus;
     std::function<bool()> compositorOffersForeignToplevel;
+    std::function<bool()> gnomeShellOnSessionBus;
 };
 
 // The platform for the session, with the reason in a few words for the
 // start log; an empty platform, with the reason, when no backend can follow
-// this session. Wayland sessions get their compositor's backend (sway by its
+// this session. GNOME's X11 session gets GNOME's backend too: the Shell
+// owns the input sources there as well. Wayland sessions get their compositor's backend (sway by its
 // socket, KDE by KWin on the bus, other wlroots compositors by their
-// foreign-toplevel global); a Wayland session with none of them falls back
+// foreign-toplevel global, GNOME by its Shell on the bus); a Wayland session
+// with none of them falls back
 // to X11 through XWayland, which follows XWayland windows only. Plasma's X11
 // session is an X11 session.
 struct PlatformPick {

@@ -65,6 +65,10 @@ bool IBusInputSources::connectToDaemon()
     bus.connect(QString(), kPath, kInterface, QStringLiteral("GlobalEngineChanged"), this,
                 SLOT(onGlobalEngineChanged(QString)));
     bus.connect(QString(), kPath, kInterface, QStringLiteral("RegistryChanged"), this, SLOT(onRegistryChanged()));
+    bus.connect(QString(), kPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"),
+                this, SLOT(onPropertiesChanged(QString, QVariantMap, QStringList, QDBusMessage)));
+    // A new daemon starts with no engines set; its driver sets them again.
+    m_preloadEngines.reset();
     m_bus = bus;
     m_busName = name;
     setReachable(true);
@@ -175,7 +179,9 @@ std::optional<QList<SourceRef>> IBusInputSources::readSources()
     if (!ensureConnected())
         return std::nullopt;
     QList<EngineDesc> engines;
-    const QStringList names = m_settings.preloadEngines();
+    // An empty list set on the bus is an answer too: the desktop has no
+    // engines beside its layouts.
+    const QStringList names = m_preloadEngines ? *m_preloadEngines : m_settings.preloadEngines();
     if (!names.isEmpty()) {
         const QDBusMessage reply = call(QStringLiteral("GetEnginesByNames"), {names}, Wait::Query);
         if (reply.type() != QDBusMessage::ReplyMessage)
@@ -205,6 +211,31 @@ void IBusInputSources::onGlobalEngineChanged(const QString& engine)
 
 void IBusInputSources::onRegistryChanged()
 {
+    sourcesChanged();
+}
+
+void IBusInputSources::onPropertiesChanged(const QString& interface, const QVariantMap& changed,
+                                           const QStringList& invalidated, const QDBusMessage& message)
+{
+    (void)invalidated;
+    // Only the daemon itself may speak for its engines: other clients of
+    // IBus's bus can send this signal too.
+    if (interface != kInterface || message.service() != kService)
+        return;
+    const auto value = changed.constFind(QStringLiteral("PreloadEngines"));
+    if (value == changed.cend())
+        return;
+    const QVariant inner = framework::unwrapVariants(*value);
+    if (inner.typeId() != QMetaType::QStringList) {
+        log(QStringLiteral("ibus: PreloadEngines was set to a value that is no list of names; ignored"));
+        return;
+    }
+    const QStringList names = inner.toStringList();
+    if (m_preloadEngines == names)
+        return;
+    m_preloadEngines = names;
+    log(QStringLiteral("ibus: engines set on the bus: %1")
+            .arg(names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "))));
     sourcesChanged();
 }
 

@@ -4,6 +4,7 @@
 #include "Platform/InputFramework/FrameworkBackend.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QTimer>
 
 #include <optional>
@@ -11,7 +12,11 @@
 namespace orvane::ibus {
 
 // Input sources from IBus: the engines the user enabled, selected with
-// SetGlobalEngine on IBus's own bus. The daemon's name on the session bus
+// SetGlobalEngine on IBus's own bus. Whoever drives IBus (its own panel from
+// its preferences, the GNOME Shell from GNOME's input sources) hands the
+// daemon its engines by setting PreloadEngines; the daemon never lets that
+// be read back, but announces each setting, so the list is the last one
+// announced on this connection, else IBus's own preload-engines setting. The daemon's name on the session bus
 // tells when it goes and comes back; every call reconnects on demand, so
 // switching resumes by itself after a restart.
 class IBusInputSources final : public framework::FrameworkBackend {
@@ -34,6 +39,8 @@ protected:
 private slots:
     void onGlobalEngineChanged(const QString& engine);
     void onRegistryChanged();
+    void onPropertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated,
+                             const QDBusMessage& message);
 
 private:
     bool ensureConnected();
@@ -53,6 +60,8 @@ private:
     QTimer m_retry;
     int m_retriesLeft = 0;
     EngineSettings m_settings;
+    // PreloadEngines as last set on the daemon, since this connection began.
+    std::optional<QStringList> m_preloadEngines;
 };
 
 } // namespace orvane::ibus

@@ -5,7 +5,8 @@
 // Opens one window whose application id is APP_ID (QGuiApplication's
 // desktop file name, which Qt hands the compositor as the xdg app_id, and
 // which is its WM_CLASS under XWayland) and prints "shown" once it is on
-// screen, then "key <text>" for every key it receives, as the toolkit
+// screen, "focused" whenever it takes keyboard focus, then "key <text>" for
+// every key it receives, as the toolkit
 // decoded it with the compositor's keymap and layout: what a person would
 // see typed. It ends when stdin closes.
 
@@ -30,6 +31,11 @@ protected:
             std::puts("shown");
             std::fflush(stdout);
         }
+    }
+    void focusInEvent(QFocusEvent*) override
+    {
+        std::puts("focused");
+        std::fflush(stdout);
     }
     void keyPressEvent(QKeyEvent* event) override
     {

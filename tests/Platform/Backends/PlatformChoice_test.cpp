@@ -14,6 +14,7 @@ TEST(PlatformChoice, AutoFollowsTheSession)
         QString swaySocket;
         bool kwin, wlr;
         PlatformPick expected;
+        bool gnomeShell = false;
     };
     const Case cases[] = {
         {"X11 session", {}, "x11", ":0", {}, false, false, {QStringLiteral("x11"), QStringLiteral("no Wayland session")}},
@@ -28,22 +29,30 @@ TEST(PlatformChoice, AutoFollowsTheSession)
         {"another wlroots compositor", "wayland-0", {}, {}, {}, false, true,
          {QStringLiteral("wlroots"),
           QStringLiteral("Wayland session, the compositor offers zwlr_foreign_toplevel_manager_v1")}},
+        {"GNOME on Wayland", "wayland-0", "wayland", ":0", {}, false, false,
+         {QStringLiteral("gnome"), QStringLiteral("Wayland session, org.gnome.Shell has an owner on the session bus")},
+         true},
+        {"GNOME on X11: the Shell owns the sources there too", {}, "x11", ":0", {}, false, false,
+         {QStringLiteral("gnome"), QStringLiteral("X11 session, org.gnome.Shell has an owner on the session bus")},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SessionFacts facts{c.wayland, c.sessionType, c.display, c.swaySocket,
-                           [&] { ++busAsked; return c.kwin; }, [&] { ++compositorAsked; return c.wlr; }};
+                           [&] { ++busAsked; return c.kwin; }, [&] { ++compositorAsked; return c.wlr; },
+                           [&] { return c.gnomeShell; }};
         const PlatformPick pick = pickAutoPlatform(facts);
         EXPECT_EQ(pick.platform, c.expected.platform);
         EXPECT_EQ(pick.reason, c.expected.reason);
         EXPECT_FALSE(pick.xwaylandOnly);
     }
-    EXPECT_EQ(busAsked, 2) << "the bus is asked only in a Wayland session without SWAYSOCK";
+    EXPECT_EQ(busAsked, 3) << "KWin is looked for only in a Wayland session without SWAYSOCK";
     EXPECT_EQ(compositorAsked, 1);
 
-    // A Wayland desktop none of the backends follows (GNOME without
-    // Orvane's extension): X11 through XWayland, and said to be partial.
-    SessionFacts gnome{"wayland-0", "wayland", ":0", {}, [] { return false; }, [] { return false; }};
+    // A Wayland desktop none of the backends follows: X11 through XWayland,
+    // and said to be partial.
+    SessionFacts gnome{"wayland-0", "wayland", ":0", {}, [] { return false; }, [] { return false; },
+                       [] { return false; }};
     const PlatformPick partial = pickAutoPlatform(gnome);
     EXPECT_EQ(partial.platform, QStringLiteral("x11"));
     EXPECT_TRUE(partial.xwaylandOnly);

@@ -225,3 +225,73 @@ TEST_F(IBusEndToEnd, DaemonKilledAndRestartedTwentyTimesDuringActivations)
                     [&](int i) { return activateAndLand(i % 2 ? kChat : kTerminal, i % 2 ? PINYIN : US); }},
                    20);
 }
+
+namespace {
+
+QStringList sourceIDs(const std::optional<QList<SourceRef>>& sources)
+{
+    QStringList out;
+    for (const SourceRef& s : sources.value_or(QList<SourceRef>()))
+        out.append(stringProperty(s, SourceProperty::ID).value_or(QString()));
+    return out;
+}
+
+} // namespace
+
+TEST_F(IBusEndToEnd, EnginesSetOnTheBusByTheDesktopAreListedAndFollowed)
+{
+    // As on GNOME: IBus's own setting names one engine, the desktop hands the
+    // daemon others.
+    IBusDaemon::enableEngines(home.path(), {QStringLiteral("xkb:us::eng")});
+    ASSERT_TRUE(daemon->start());
+    build();
+    EXPECT_EQ(sourceIDs(backend->enabledSources()), QStringList{US}) << "before any is set, the setting holds";
+
+    const QString driver = QStringLiteral("orvane-test-shell");
+    QDBusConnection shell = QDBusConnection::connectToBus(*daemon->currentAddress(), driver);
+    auto disconnect = qScopeGuard([&] { QDBusConnection::disconnectFromBus(driver); });
+    auto setEngines = [&](const QStringList& names) {
+        return callOn(shell, QStringLiteral("org.freedesktop.IBus"), QStringLiteral("/org/freedesktop/IBus"),
+                      QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
+                      {QStringLiteral("org.freedesktop.IBus"), QStringLiteral("PreloadEngines"),
+                       QVariant::fromValue(QDBusVariant(names))})
+            .type();
+    };
+    const struct {
+        QStringList set;
+        QStringList listed;
+    } rounds[] = {
+        {{QStringLiteral("xkb:us::eng"), QStringLiteral("hangul"), QStringLiteral("libpinyin")}, {US, HANGUL, PINYIN}},
+        {{QStringLiteral("libpinyin"), QStringLiteral("xkb:us::eng")}, {PINYIN, US}},
+        // An empty list is the desktop's answer too, not a reason to fall back.
+        {{}, {}},
+        {{QStringLiteral("xkb:us::eng"), QStringLiteral("hangul")}, {US, HANGUL}},
+    };
+    for (const auto& round : rounds) {
+        ASSERT_EQ(setEngines(round.set), QDBusMessage::ReplyMessage);
+        EXPECT_TRUE(waitUntil([&] { return sourceIDs(backend->enabledSources()) == round.listed; }, 3000))
+            << round.set.join(QLatin1Char(',')).toStdString() << " listed as "
+            << sourceIDs(backend->enabledSources()).join(QLatin1Char(',')).toStdString();
+    }
+    // The catalog follows without being asked.
+    ASSERT_TRUE(waitUntil([&] { return delegate->catalog().find(HANGUL).has_value(); }, 3000));
+    EXPECT_FALSE(delegate->catalog().find(PINYIN));
+    EXPECT_TRUE(activateAndLand(kTerminal, US));
+
+    // Another client of IBus's bus announcing engines is not the daemon.
+    QDBusMessage forged = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/IBus"),
+                                                     QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                     QStringLiteral("PropertiesChanged"));
+    forged << QStringLiteral("org.freedesktop.IBus")
+           << QVariantMap{{QStringLiteral("PreloadEngines"), QVariant(QStringList{QStringLiteral("libpinyin")})}}
+           << QStringList();
+    ASSERT_TRUE(shell.send(forged));
+    spin(300);
+    EXPECT_EQ(sourceIDs(backend->enabledSources()), (QStringList{US, HANGUL}));
+
+    // A new daemon has had no engines set: back to the setting until it has.
+    daemon->crash();
+    ASSERT_TRUE(daemon->start());
+    ASSERT_TRUE(waitUntil([&] { return backend->isReachable() && backend->enabledSources().has_value(); }, 5000));
+    EXPECT_EQ(sourceIDs(backend->enabledSources()), QStringList{US});
+}
