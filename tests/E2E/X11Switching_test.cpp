@@ -741,13 +741,20 @@ TEST_F(X11WithoutWindowManager, AStormOfWindowsIsOneFrontChangePerDrain)
     m_client->sync();
     ASSERT_TRUE(waitForLine(QStringLiteral("the front window 0x%1 closed before it could be read").arg(last, 0, 16)))
         << qPrintable(log());
-    // Beta in front afterwards is taken as ever, once the storm's notices
-    // are all worked off.
+    // A second storm, taken after the first: its window is only counted.
+    const std::uint64_t readsAfterFirst = workspace->frontReads();
+    m_client->storm(kWindows);
+    m_client->sync();
+    ASSERT_TRUE(spinUntil([&] { return workspace->frontReads() > readsAfterFirst; }));
+    // Beta in front afterwards is taken as ever, once the storms' notices
+    // are all worked off, and closes the count.
     m_client->setFront(beta);
     m_client->sync();
     EXPECT_TRUE(waitForGroup(kRU)) << qPrintable(log());
     EXPECT_EQ(countLines(QStringLiteral("closed before it could be read")), 1) << "once, for the window the storm ended on";
-    EXPECT_LT(workspace->frontReads() - readsBefore, std::uint64_t{kWindows / 10})
+    EXPECT_EQ(countLines(QStringLiteral("x11: 1 further front window(s) closed before they could be read")), 1)
+        << qPrintable(log());
+    EXPECT_LT(workspace->frontReads() - readsBefore, std::uint64_t{2 * kWindows / 10})
         << "one read per drain, not one per notice";
     EXPECT_TRUE(workspace->canObserveFrontApplication());
 }

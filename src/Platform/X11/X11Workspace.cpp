@@ -175,12 +175,25 @@ void X11Workspace::activeWindowChanged()
         // Something unknown was in front: whatever comes next is a change.
         m_front.reset();
         m_frontWindow = XCB_WINDOW_NONE;
-        // Said once for a window, however many notices still name it.
-        if (m_log && window != m_vanishedFront)
-            m_log(QStringLiteral("x11: the front window 0x%1 closed before it could be read").arg(window, 0, 16));
-        m_vanishedFront = window;
+        // Said once, however many notices still name the window; and in a
+        // burst of windows that each close as they come to the front (a
+        // client flooding the display), only the first is named and the
+        // rest are counted until a window can be read again.
+        if (window != m_vanishedFront) {
+            if (m_vanishedFront == XCB_WINDOW_NONE) {
+                if (m_log)
+                    m_log(QStringLiteral("x11: the front window 0x%1 closed before it could be read").arg(window, 0, 16));
+            } else {
+                ++m_vanishedMore;
+            }
+            m_vanishedFront = window;
+        }
         return;
     }
+    if (m_vanishedMore > 0 && m_log)
+        m_log(QStringLiteral("x11: %1 further front window(s) closed before they could be read").arg(m_vanishedMore));
+    m_vanishedFront = XCB_WINDOW_NONE;
+    m_vanishedMore = 0;
     if (matchesClass(facts.wmClass, m_launcherClasses)) {
         noteLauncher(window, facts.wmClass->className);
         return;

@@ -77,8 +77,10 @@ private:
     // The application of the last notice, and the window it came from.
     std::optional<RunningApp> m_front;
     xcb_window_t m_frontWindow = XCB_WINDOW_NONE;
-    // The last front window found gone, reported once.
+    // The last front window found gone since one could be read, and how
+    // many more were found gone after the first.
     xcb_window_t m_vanishedFront = XCB_WINDOW_NONE;
+    qint64 m_vanishedMore = 0;
     std::chrono::steady_clock::time_point m_lastActivationEventAt;
     std::uint64_t m_frontReads = 0;
 
