@@ -58,20 +58,22 @@ struct Type {
 };
 
 // Signatures stay well inside D-Bus's limits (255 characters, 32 levels):
-// at most 48 types in one, four levels of containers.
+// about 48 types in all, containers only among the first 40, four levels.
+// `nodes` counts across the types of one signature.
 Type makeType(Steer& in, int depth, int& nodes)
 {
     static const char basic[] = {'y', 'b', 'i', 'u', 'x', 'd', 's', 'o', 'g', 'v'};
+    ++nodes;
     const std::uint8_t pick = in.next();
     Type t;
-    if (depth < 4 && ++nodes < 48 && pick % 16 >= 12) {
+    if (depth < 4 && nodes < 40 && pick % 16 >= 12) {
         if (pick % 16 == 12 || pick % 16 == 13) {
             t.code = 'a';
             t.children.push_back(makeType(in, depth + 1, nodes));
         } else if (pick % 16 == 14) {
             t.code = '(';
             const int fields = 1 + in.next() % 15;
-            for (int i = 0; i < fields && nodes < 48; ++i)
+            for (int i = 0; i < fields && (i == 0 || nodes < 48); ++i)
                 t.children.push_back(makeType(in, depth + 1, nodes));
         } else {
             // a{kv}: the key is a basic type.
@@ -80,6 +82,7 @@ Type makeType(Steer& in, int depth, int& nodes)
             entry.code = '{';
             Type key;
             key.code = basic[in.next() % 9];
+            ++nodes;
             entry.children.push_back(key);
             entry.children.push_back(makeType(in, depth + 1, nodes));
             t.children.push_back(entry);
@@ -263,8 +266,9 @@ std::string makeMessage(Steer& in, std::uint32_t serial)
     std::vector<Type> arguments;
     const int count = 1 + in.next() % 3;
     std::string signature;
+    int nodes = 0;
     for (int i = 0; i < count; ++i) {
-        arguments.push_back(makeType(in, 0));
+        arguments.push_back(makeType(in, 0, nodes));
         signature += signatureOf(arguments.back());
     }
     Writer body;
