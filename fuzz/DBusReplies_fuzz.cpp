@@ -192,9 +192,10 @@ Type makeType(Steer& in, int depth)
     return makeType(in, depth, nodes);
 }
 
-// `budget` bounds the values of one message; `variants`, the variants
-// nested inside one another.
-void writeValue(Writer& w, const Type& t, Steer& in, int& budget, int variants = 0)
+// `budget` bounds the values of one message; `level` counts the containers
+// (arrays, structures, dictionary entries, variants) around the value, which
+// D-Bus allows 32 of a kind and 64 in all: a variant 24 deep holds a text.
+void writeValue(Writer& w, const Type& t, Steer& in, int& budget, int level = 0)
 {
     --budget;
     switch (t.code) {
@@ -230,9 +231,9 @@ void writeValue(Writer& w, const Type& t, Steer& in, int& budget, int variants =
         break;
     }
     case 'v': {
-        const Type inner = budget > 0 && variants < 8 ? makeType(in, 1) : Type{'s', {}};
+        const Type inner = budget > 0 && level < 24 ? makeType(in, 1) : Type{'s', {}};
         w.signature(signatureOf(inner));
-        writeValue(w, inner, in, budget, variants + 1);
+        writeValue(w, inner, in, budget, level + 1);
         break;
     }
     case 'a': {
@@ -242,7 +243,7 @@ void writeValue(Writer& w, const Type& t, Steer& in, int& budget, int variants =
         const std::size_t start = w.bytes.size();
         const int count = budget > 0 ? in.next() % 8 : 0;
         for (int i = 0; i < count; ++i)
-            writeValue(w, t.children[0], in, budget, variants);
+            writeValue(w, t.children[0], in, budget, level + 1);
         const auto length = static_cast<std::uint32_t>(w.bytes.size() - start);
         for (int i = 0; i < 4; ++i)
             w.bytes[lengthAt + static_cast<std::size_t>(i)] = static_cast<char>(length >> (8 * i));
@@ -252,7 +253,7 @@ void writeValue(Writer& w, const Type& t, Steer& in, int& budget, int variants =
     case '{':
         w.align(8);
         for (const Type& field : t.children)
-            writeValue(w, field, in, budget, variants);
+            writeValue(w, field, in, budget, level + 1);
         break;
     default:
         std::abort();
@@ -261,6 +262,8 @@ void writeValue(Writer& w, const Type& t, Steer& in, int& budget, int variants =
 
 // A method call without a reply to /f, org.orvane.Fuzz.R, whose arguments
 // the input chose.
+std::string lastSignature; // for the message of a generator fault
+
 std::string makeMessage(Steer& in, std::uint32_t serial)
 {
     std::vector<Type> arguments;
@@ -271,6 +274,7 @@ std::string makeMessage(Steer& in, std::uint32_t serial)
         arguments.push_back(makeType(in, 0, nodes));
         signature += signatureOf(arguments.back());
     }
+    lastSignature = signature;
     Writer body;
     int budget = 512;
     for (const Type& t : arguments)
@@ -435,7 +439,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (peer->receiver.handled == before) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         if (waited.elapsed() > 5000) {
-            std::fputs("fuzz_dbus_replies: the message did not arrive\n", stderr);
+            std::fprintf(stderr, "fuzz_dbus_replies: the message with signature %s did not arrive\n",
+                         lastSignature.c_str());
             std::abort();
         }
     }
