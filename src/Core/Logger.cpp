@@ -5,8 +5,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <QFile>
+
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvane {
@@ -21,8 +24,11 @@ Logger::Logger(const Clock& clock, QString filePath, std::FILE* echo)
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     const QByteArray native = QFile::encodeName(m_filePath);
     m_fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (m_fd >= 0)
+    if (m_fd >= 0) {
+        struct stat info{};
+        m_fileSize = ::fstat(m_fd, &info) == 0 ? info.st_size : 0;
         m_writer = std::thread([this] { writerLoop(); });
+    }
 }
 
 Logger::~Logger()
@@ -78,21 +84,13 @@ void Logger::writerLoop()
         m_wake.wait(lock, [this] { return m_stop || !m_pending.empty(); });
         // Lines still queued at shutdown are written, not dropped.
         while (!m_pending.empty()) {
-            QByteArray bytes = std::move(m_pending.front());
-            m_pending.pop_front();
+            // Everything queued goes in one write: a burst of lines costs a
+            // few system calls, not one each.
+            std::deque<QByteArray> lines;
+            lines.swap(m_pending);
             m_writing = true;
             lock.unlock();
-            const char* data = bytes.constData();
-            qsizetype left = bytes.size();
-            while (left > 0) {
-                const ssize_t n = ::write(m_fd, data, static_cast<size_t>(left));
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0)
-                    break; // disk full or file gone: this line is dropped, the next may land
-                data += n;
-                left -= n;
-            }
+            writeLines(lines);
             lock.lock();
             m_writing = false;
         }
@@ -100,6 +98,58 @@ void Logger::writerLoop()
         if (m_stop)
             return;
     }
+}
+
+void Logger::writeLines(const std::deque<QByteArray>& lines)
+{
+    QByteArray chunk;
+    for (const QByteArray& line : lines) {
+        // A line that would take the file past the limit starts the next
+        // file, whole: no line is ever split between the two.
+        const qint64 size = m_fileSize + chunk.size();
+        if (size > 0 && size + line.size() > kRotateBytes) {
+            writeAll(chunk);
+            chunk.clear();
+            rotate();
+        }
+        chunk += line;
+    }
+    writeAll(chunk);
+}
+
+void Logger::writeAll(const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(m_fd, data, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break; // disk full or file gone: these lines are dropped, the next may land
+        data += n;
+        left -= n;
+        m_fileSize += n;
+    }
+}
+
+void Logger::rotate()
+{
+    // The previous file is kept under one name, replaced each time, so the
+    // log takes at most twice the limit on disk.
+    const QByteArray current = QFile::encodeName(m_filePath);
+    const QByteArray previous = QFile::encodeName(m_filePath + QStringLiteral(".1"));
+    // Should either step fail, writing goes on where it was; the next try
+    // comes after another limit's worth of lines, not with every line.
+    m_fileSize = 0;
+    if (::rename(current.constData(), previous.constData()) != 0)
+        return;
+    const int fresh = ::open(current.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fresh < 0)
+        return;
+    // The same descriptor number from now on: nothing else needs telling.
+    ::dup3(fresh, m_fd, O_CLOEXEC);
+    ::close(fresh);
 }
 
 } // namespace orvane

@@ -16,9 +16,13 @@ namespace orvane {
 
 // The one shared log. Each line is "[HH:mm:ss.SSS] message": appended to the
 // log file on a writer thread, in call order, and echoed to standard output
-// on the caller's thread. log() never waits for the disk.
+// on the caller's thread. log() never waits for the disk. Once the file
+// would pass kRotateBytes it becomes "<file>.1" (replacing the one before)
+// and a new file is started, so the log stays bounded however long it runs.
 class Logger : NonCopyable {
 public:
+    static constexpr qint64 kRotateBytes = 1024 * 1024;
+
     // `filePath` empty means supportFolder()/log.txt. `echo` may be null.
     Logger(const Clock& clock, QString filePath = {}, std::FILE* echo = stdout);
     ~Logger();
@@ -37,11 +41,16 @@ public:
 
 private:
     void writerLoop();
+    // On the writer thread only, as is m_fileSize.
+    void writeLines(const std::deque<QByteArray>& lines);
+    void writeAll(const QByteArray& bytes);
+    void rotate();
 
     const Clock& m_clock;
     QString m_filePath;
     std::FILE* m_echo;
     int m_fd = -1;
+    qint64 m_fileSize = 0;
     std::function<void(const QString&)> m_observer;
 
     std::mutex m_mutex;

@@ -9,6 +9,7 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -32,12 +33,38 @@ std::optional<QString> roleSource(const AppConfig& config, const QString& role)
     return it == config.sources.constEnd() ? std::nullopt : std::optional(*it);
 }
 
-std::optional<AppConfig> readDocument(const QString& path)
+// One configuration file as a read found it: the document, or, for a file
+// that is there but cannot be used, why not.
+struct ReadResult {
+    std::optional<AppConfig> config;
+    bool present = false;
+    QString reason;
+};
+
+ReadResult readDocument(const QString& path)
 {
+    ReadResult result;
+    const QFileInfo info(path);
+    if (!info.exists())
+        return result; // a dangling link counts as missing too
+    result.present = true;
+    if (info.isDir()) {
+        result.reason = QStringLiteral("it is a folder");
+        return result;
+    }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return AppConfig::decode(file.readAll());
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.reason = file.errorString();
+        return result;
+    }
+    result.config = AppConfig::decode(file.readAll(), &result.reason);
+    return result;
+}
+
+bool existsOrDangles(const QString& path)
+{
+    struct stat info{};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
 // Replaces the file at `path` with `bytes` in one step: a reader (or a crash)
@@ -182,14 +209,21 @@ void RuleStore::load()
 {
     m_primaryUnreadable = false;
     removeStaleTemporaries();
-    if (std::optional<AppConfig> primary = readDocument(m_configURL)) {
-        applyLoaded(std::move(*primary), QStringLiteral("primary"), true);
+    ReadResult primary = readDocument(m_configURL);
+    if (primary.config) {
+        applyLoaded(std::move(*primary.config), QStringLiteral("primary"), true);
         return;
     }
-    if (std::optional<AppConfig> backup = readDocument(backupURL())) {
+    if (primary.present)
+        keepAside(m_configURL, QStringLiteral("primary"), primary.reason);
+    ReadResult backup = readDocument(backupURL());
+    if (backup.config) {
         m_logger.log(QStringLiteral("config primary unreadable, recovered from backup"));
+        // Missing, or kept aside above: either way the primary is not this
+        // document until it is rewritten, and what may still stand there
+        // must never become the backup.
         m_primaryUnreadable = true;
-        applyLoaded(std::move(*backup), QStringLiteral("backup"), false);
+        applyLoaded(std::move(*backup.config), QStringLiteral("backup"), false);
         // Rewrite the primary now, unless a migration already did: the next
         // save with a backup would otherwise copy the unreadable file over
         // the good backup.
@@ -197,10 +231,50 @@ void RuleStore::load()
             save(false);
         return;
     }
+    if (backup.present)
+        keepAside(backupURL(), QStringLiteral("backup"), backup.reason);
     m_config = makeDefault();
     indexConfig();
-    save(true);
-    m_logger.log(QStringLiteral("config created at ") + m_configURL);
+    // Announced only once it is on disk: a failed save has said so itself.
+    if (save(true))
+        m_logger.log(QStringLiteral("config created at ") + m_configURL);
+}
+
+void RuleStore::keepAside(const QString& path, const QString& which, const QString& reason)
+{
+    // A numbered name that no save ever writes: a person's damaged file
+    // holds rules they may want back, and the next save, or the one after
+    // it that makes a backup, would otherwise replace it.
+    const QByteArray from = nativePath(path);
+    QString failure;
+    for (int number = 1; number < 10000; ++number) {
+        const QString kept = path + QStringLiteral(".unreadable-") + QString::number(number);
+        if (existsOrDangles(kept))
+            continue;
+        const QByteArray to = nativePath(kept);
+        int moved = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+        if (moved != 0 && (errno == EINVAL || errno == ENOSYS)) {
+            // A file system that cannot refuse to replace: the name was
+            // free a moment ago.
+            moved = ::rename(from.constData(), to.constData());
+        }
+        if (moved == 0) {
+            syncFolder(QFileInfo(path).absolutePath());
+            m_logger.log(QStringLiteral("config %1 unreadable: %2; kept as %3").arg(which, reason, kept));
+            return;
+        }
+        if (errno == EEXIST)
+            continue;
+        failure = qt_error_string(errno);
+        // Where it cannot be moved it may still be copied.
+        if (QFileInfo(path).isFile() && QFile::copy(path, kept)) {
+            m_logger.log(QStringLiteral("config %1 unreadable: %2; kept as %3").arg(which, reason, kept));
+            return;
+        }
+        break;
+    }
+    m_logger.log(QStringLiteral("config %1 unreadable: %2; could not be kept aside: %3")
+                     .arg(which, reason, failure.isEmpty() ? QStringLiteral("no free name") : failure));
 }
 
 void RuleStore::applyLoaded(AppConfig loaded, const QString& source, bool createBackup)

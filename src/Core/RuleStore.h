@@ -74,6 +74,9 @@ public:
 
 private:
     void load();
+    // Moves an unreadable file at `path` ("primary" or "backup") to a name
+    // of its own and logs why it could not be read and where it went.
+    void keepAside(const QString& path, const QString& which, const QString& reason);
     void applyLoaded(AppConfig loaded, const QString& source, bool createBackup);
     void applyPresetsIfNeeded(bool createBackup);
     void normalizeLegacyRoles(bool createBackup);

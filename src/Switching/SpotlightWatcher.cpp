@@ -1,5 +1,6 @@
 #include "Switching/SpotlightWatcher.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -80,6 +81,7 @@ void SpotlightWatcher::start()
     // gate, which may outlive it.
     std::weak_ptr<SpotlightWatcher*> weak = m_self;
     m_launchesReported = m_workspace.addLaunchHandler(kSpotlightBundleID, [gate = m_gate] {
+        gate->launcherReported.store(true);
         gate->quiet.store(false);
         gate->scannedAt.store(kNeverScanned);
     });
@@ -107,11 +109,11 @@ void SpotlightWatcher::check()
     if (m_isChecking)
         return;
     m_isChecking = true;
-    const std::int32_t pid = spotlightProcessID();
+    const QList<std::int32_t> pids = spotlightProcessIDs();
     // Without a launcher process nothing can be on screen. Answering here
     // spares the queue's thread and the main loop a wake-up ten times a
     // second while no launcher runs, which is most of the time.
-    if (pid == 0) {
+    if (pids.isEmpty()) {
         // Until the workspace reports a launcher every tick would end here,
         // with nothing changed. Marked before the callbacks, so that a
         // launcher reported from inside one is not missed.
@@ -122,8 +124,8 @@ void SpotlightWatcher::check()
         return;
     }
     const WindowList::ChangeCount& changes = m_gate->changes;
-    if (changes && pid == m_scannedPID && changes->load() == m_gate->scannedAt.load()) {
-        // The same process over the same list: the same answer.
+    if (changes && pids == m_scannedPIDs && changes->load() == m_gate->scannedAt.load()) {
+        // The same processes over the same list: the same answer.
         finishCheck(m_isVisible);
         return;
     }
@@ -133,26 +135,26 @@ void SpotlightWatcher::check()
     Scheduler& scheduler = m_scheduler;
     // The job touches no watcher state: only the window list, then the
     // scheduler to bring its answer back to the main thread.
-    m_queue->async([weak, pid, changeCount, &windows, &scheduler] {
+    m_queue->async([weak, pids, changeCount, &windows, &scheduler] {
         bool visible = false;
         if (const std::optional<QList<WindowInfo>> list = windows.onScreenWindows()) {
             for (const WindowInfo& window : *list) {
-                if (isSpotlightVisible(pid, window)) {
-                    visible = true;
+                visible = std::any_of(pids.begin(), pids.end(),
+                                      [&](std::int32_t pid) { return isSpotlightVisible(pid, window); });
+                if (visible)
                     break;
-                }
             }
         }
-        scheduler.post([weak, pid, changeCount, visible] {
+        scheduler.post([weak, pids, changeCount, visible] {
             if (const auto self = weak.lock())
-                (*self)->finishScan(pid, changeCount, visible);
+                (*self)->finishScan(pids, changeCount, visible);
         });
     });
 }
 
-void SpotlightWatcher::finishScan(std::int32_t pid, std::uint64_t changeCount, bool visible)
+void SpotlightWatcher::finishScan(const QList<std::int32_t>& pids, std::uint64_t changeCount, bool visible)
 {
-    m_scannedPID = pid;
+    m_scannedPIDs = pids;
     m_gate->scannedAt.store(changeCount);
     finishCheck(visible);
 }
@@ -168,19 +170,27 @@ void SpotlightWatcher::finishCheck(bool visible)
         callback();
 }
 
-std::int32_t SpotlightWatcher::spotlightProcessID()
+QList<std::int32_t> SpotlightWatcher::spotlightProcessIDs()
 {
     const QDateTime now = m_clock.now();
-    if (m_spotlightPID != 0 && secondsBetween(m_lastPIDRefresh, now) < kPIDCacheSeconds)
-        return m_spotlightPID;
-    const QList<RunningApp> apps = m_workspace.runningApplications(kSpotlightBundleID);
-    m_spotlightPID = apps.isEmpty() ? 0 : apps.first().pid;
+    // A launcher the workspace has just reported is followed at once, not
+    // when the cached answer runs out.
+    const bool reported = m_gate->launcherReported.exchange(false);
+    if (!reported && !m_spotlightPIDs.isEmpty() && secondsBetween(m_lastPIDRefresh, now) < kPIDCacheSeconds)
+        return m_spotlightPIDs;
+    // Every launcher process: with two running (a dock's search and rofi,
+    // say), either one's window is the overlay.
+    m_spotlightPIDs.clear();
+    for (const RunningApp& app : m_workspace.runningApplications(kSpotlightBundleID)) {
+        if (app.pid != 0 && !m_spotlightPIDs.contains(app.pid))
+            m_spotlightPIDs.append(app.pid);
+    }
     m_lastPIDRefresh = now;
     // Ticks come every kPollInterval; the first one at or after the cache's
     // end looks the process up again, as when every tick asks.
     const auto ticksCached = static_cast<std::uint64_t>(std::lround(kPIDCacheSeconds / kPollInterval));
     m_gate->lookupAtTick.store(m_gate->ticks.load() + ticksCached);
-    return m_spotlightPID;
+    return m_spotlightPIDs;
 }
 
 bool SpotlightWatcher::isSpotlightVisible(std::int32_t pid, const WindowInfo& window)

@@ -26,7 +26,7 @@ inline const QString kSpotlightBundleID = QString::fromLatin1(kLauncherOverlayBu
 //   launcher running marks the poll quiet until the workspace reports one;
 // - where the window list keeps a change count, a tick for the same launcher
 //   process over an unchanged list keeps the last answer, and the poll wakes
-//   the main thread only for a changed list or once the process id is due to
+//   the main thread only for a changed list or once the process ids are due to
 //   be looked up again.
 // Either way the answers and their timing are those of a poll that looks
 // every time.
@@ -65,6 +65,8 @@ private:
     // it may ask on a thread of its own, and after the watcher is gone.
     struct Gate {
         std::atomic<bool> quiet{false};
+        // The workspace reported a launcher since the processes were looked up.
+        std::atomic<bool> launcherReported{false};
         std::atomic<std::uint64_t> ticks{0};
         // The tick from which the cached process id is looked up again.
         std::atomic<std::uint64_t> lookupAtTick{0};
@@ -75,8 +77,9 @@ private:
     };
 
     void check();
-    std::int32_t spotlightProcessID();
-    void finishScan(std::int32_t pid, std::uint64_t changeCount, bool visible);
+    // Every launcher process now running; empty when none is.
+    QList<std::int32_t> spotlightProcessIDs();
+    void finishScan(const QList<std::int32_t>& pids, std::uint64_t changeCount, bool visible);
     void finishCheck(bool visible);
 
     Clock& m_clock;
@@ -89,8 +92,8 @@ private:
     bool m_isChecking = false;
     std::shared_ptr<Gate> m_gate;
     bool m_launchesReported = false;
-    std::int32_t m_scannedPID = 0;
-    std::int32_t m_spotlightPID = 0;
+    QList<std::int32_t> m_scannedPIDs;
+    QList<std::int32_t> m_spotlightPIDs;
     QDateTime m_lastPIDRefresh = distantPast();
     // Ticks and scan results hold this weakly and do nothing once it is gone.
     std::shared_ptr<SpotlightWatcher*> m_self;

@@ -89,3 +89,48 @@ TEST(Logger, UnwritableLocationStillEchoes)
     std::free(buffer);
     EXPECT_EQ(observed, QStringList{QStringLiteral("[00:00:00.000] still here")});
 }
+
+// The file is moved aside once the next line would take it past 1 MiB: the
+// two files together hold every line in order, none split, and the one
+// moved aside before is replaced, so the log never takes more than twice
+// the limit.
+TEST(Logger, RotatesAtTheSizeLimitWithoutSplittingALine)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.txt"));
+    const QString previous = path + QStringLiteral(".1");
+    // A run before left a file just short of the limit.
+    const QByteArray earlier = QByteArray(Logger::kRotateBytes - 10, 'e') + '\n';
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+    }
+    sim::SimClock clock;
+    Logger logger(clock, path, nullptr);
+    // 15 bytes with its stamp and line feed plus the message: does not fit.
+    logger.log(QStringLiteral("first\nof two lines"));
+    logger.flush();
+    EXPECT_EQ(readAll(previous), QString::fromLatin1(earlier));
+    EXPECT_EQ(readAll(path), QStringLiteral("[00:00:00.000] first\nof two lines\n"));
+
+    // Lines of 100 bytes up to and past the next rotation.
+    QString expected = readAll(path);
+    const QString filler(85 - 1, u'x');
+    const int count = static_cast<int>(Logger::kRotateBytes / 100) + 500;
+    for (int i = 0; i < count; ++i) {
+        const QString message = QStringLiteral("%1 ").arg(i, 5, 10, QLatin1Char('0')) + filler.left(78);
+        logger.log(message);
+        expected += QStringLiteral("[00:00:00.000] ") + message + QLatin1Char('\n');
+    }
+    logger.flush();
+    const QString older = readAll(previous);
+    const QString current = readAll(path);
+    EXPECT_EQ(older + current, expected) << "every line, in order, in the two files";
+    EXPECT_LE(QFileInfo(previous).size(), Logger::kRotateBytes);
+    EXPECT_GT(QFileInfo(previous).size(), Logger::kRotateBytes - 100) << "filled up to the last line that fit";
+    EXPECT_TRUE(older.endsWith(QLatin1Char('\n')));
+    EXPECT_TRUE(current.startsWith(QStringLiteral("[00:00:00.000] "))) << "the new file starts with a whole line";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "one previous file kept, no more";
+    EXPECT_EQ(logger.fileURL(), path) << "the current file keeps its name";
+}

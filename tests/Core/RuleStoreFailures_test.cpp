@@ -79,12 +79,6 @@ TEST(RuleStoreSaveFailures, PlacesThatCannotBeWritten)
              return f.root.filePath(QStringLiteral("blocker/Orvane/config.json"));
          },
          "cannot create the folder"},
-        {"a folder where the file should be",
-         [](ConfigFolder& f) {
-             QDir().mkpath(f.primary);
-             return f.primary;
-         },
-         "Filename refers to a directory"},
         {"a folder nobody may create", [](ConfigFolder&) { return QStringLiteral("/proc/orvane-test/config.json"); },
          "cannot create the folder /proc/orvane-test"},
     };
@@ -95,7 +89,7 @@ TEST(RuleStoreSaveFailures, PlacesThatCannotBeWritten)
         ASSERT_EQ(outcome.failures.size(), 2) << c.what << ": the first run's save and the edit's";
         EXPECT_TRUE(outcome.failures.first().contains(QLatin1String(c.reason))) << qPrintable(outcome.failures.first());
         EXPECT_TRUE(outcome.memoryKeptTheEdit) << c.what;
-        EXPECT_EQ(m.lines.filter(QStringLiteral("config created at ")).size(), 1) << c.what;
+        EXPECT_EQ(m.lines.filter(QStringLiteral("config created at ")), QStringList()) << c.what << ": nothing was created";
     }
 }
 

@@ -145,19 +145,28 @@ TEST(RuleStoreFiles, LoadingPrimaryBackupOrDefault)
     const Case cases[] = {
         {"good primary", good, corrupt, {QStringLiteral("config loaded from primary rules=1")}, [](AppConfig&) {}, corrupt},
         {"corrupt primary, good backup", corrupt, good,
-         {QStringLiteral("config primary unreadable, recovered from backup"), QStringLiteral("config loaded from backup rules=1")},
+         {QStringLiteral("config primary unreadable: \"enabled\" is not a boolean; kept as %1.unreadable-1"),
+          QStringLiteral("config primary unreadable, recovered from backup"), QStringLiteral("config loaded from backup rules=1")},
          [](AppConfig&) {}, good},
         {"missing primary, good backup", std::nullopt, good,
          {QStringLiteral("config primary unreadable, recovered from backup"), QStringLiteral("config loaded from backup rules=1")},
          [](AppConfig&) {}, good},
-        {"both corrupt", corrupt, "[]", {QStringLiteral("config created at %1")}, nullptr, corrupt},
-        {"corrupt primary, no backup", corrupt, std::nullopt, {QStringLiteral("config created at %1")}, nullptr, corrupt},
+        {"both corrupt", corrupt, "[]",
+         {QStringLiteral("config primary unreadable: \"enabled\" is not a boolean; kept as %1.unreadable-1"),
+          QStringLiteral("config backup unreadable: the top level is not an object; kept as %1.bak.unreadable-1"),
+          QStringLiteral("config created at %1")},
+         nullptr, std::nullopt},
+        {"corrupt primary, no backup", corrupt, std::nullopt,
+         {QStringLiteral("config primary unreadable: \"enabled\" is not a boolean; kept as %1.unreadable-1"),
+          QStringLiteral("config created at %1")},
+         nullptr, std::nullopt},
         {"nothing at all", std::nullopt, std::nullopt, {QStringLiteral("config created at %1")}, nullptr, std::nullopt},
         {"no schemaVersion", withoutSchema, std::nullopt,
          {QStringLiteral("config migrated schema v1->v2"), QStringLiteral("config loaded from primary rules=1")},
          [](AppConfig&) {}, withoutSchema},
         {"schemaVersion 0 from the backup", corrupt, [] { AppConfig c = settled(); c.schemaVersion = 0; return c.encode(); }(),
-         {QStringLiteral("config primary unreadable, recovered from backup"), QStringLiteral("config migrated schema v0->v2"),
+         {QStringLiteral("config primary unreadable: \"enabled\" is not a boolean; kept as %1.unreadable-1"),
+          QStringLiteral("config primary unreadable, recovered from backup"), QStringLiteral("config migrated schema v0->v2"),
           QStringLiteral("config loaded from backup rules=1")},
          [](AppConfig&) {}, [] { AppConfig c = settled(); c.schemaVersion = 0; return c.encode(); }()},
         {"a newer schema stays", future.encode(), std::nullopt, {QStringLiteral("config loaded from primary rules=1")},
@@ -186,6 +195,96 @@ TEST(RuleStoreFiles, LoadingPrimaryBackupOrDefault)
         }
         EXPECT_EQ(ConfigFolder::decode(m.files.primary), store.config()) << c.what << ": the primary holds memory";
         EXPECT_EQ(ConfigFolder::read(m.files.backup), c.backupAfter) << c.what;
+    }
+}
+
+// A file that cannot be read holds the person's rules all the same: it is
+// moved to a name no save writes, and stays there through the saves and
+// starts that follow, while the reason is in the log.
+TEST(RuleStoreFiles, UnreadableFilesAreKeptAside)
+{
+    QByteArray randomBytes(512, '\0');
+    std::uint32_t state = 12345;
+    for (char& byte : randomBytes) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<char>(state >> 24);
+    }
+    const QByteArray typo = "{\n  \"rules\": {\"org.example.Mine\": \"native\"},\n}\n";
+    struct Case {
+        const char* what;
+        std::optional<QByteArray> primary, backup; // nothing: no file
+        bool primaryIsFolder;
+        std::optional<QByteArray> earlierKept; // already at config.json.unreadable-1
+        QStringList lines; // "%1" stands for the primary's path
+    };
+    const Case cases[] = {
+        {"a trailing comma", typo, std::nullopt, false, std::nullopt,
+         {QStringLiteral("config primary unreadable: not valid JSON: object is missing after a comma at offset 46; kept as %1.unreadable-1"),
+          QStringLiteral("config created at %1")}},
+        {"a folder in the file's place", std::nullopt, std::nullopt, true, std::nullopt,
+         {QStringLiteral("config primary unreadable: it is a folder; kept as %1.unreadable-1"),
+          QStringLiteral("config created at %1")}},
+        {"random bytes", randomBytes, std::nullopt, false, std::nullopt,
+         {QStringLiteral("config primary unreadable: not valid JSON: illegal value at offset 1; kept as %1.unreadable-1"),
+          QStringLiteral("config created at %1")}},
+        {"an unreadable backup too", typo, randomBytes, false, std::nullopt,
+         {QStringLiteral("config primary unreadable: not valid JSON: object is missing after a comma at offset 46; kept as %1.unreadable-1"),
+          QStringLiteral("config backup unreadable: not valid JSON: illegal value at offset 1; kept as %1.bak.unreadable-1"),
+          QStringLiteral("config created at %1")}},
+        {"an earlier damaged file is kept too", typo, std::nullopt, false, QByteArray("{ earlier"),
+         {QStringLiteral("config primary unreadable: not valid JSON: object is missing after a comma at offset 46; kept as %1.unreadable-2"),
+          QStringLiteral("config created at %1")}},
+    };
+    for (const Case& c : cases) {
+        StoreMachine m;
+        if (c.primary) {
+            ASSERT_TRUE(ConfigFolder::write(m.files.primary, *c.primary));
+        }
+        if (c.primaryIsFolder) {
+            ASSERT_TRUE(ConfigFolder::write(m.files.primary + QStringLiteral("/notes.txt"), "mine"));
+        }
+        if (c.backup) {
+            ASSERT_TRUE(ConfigFolder::write(m.files.backup, *c.backup));
+        }
+        if (c.earlierKept) {
+            ASSERT_TRUE(ConfigFolder::write(m.files.primary + QStringLiteral(".unreadable-1"), *c.earlierKept));
+        }
+        // What the folder must hold from now on, whatever is saved.
+        QMap<QString, QByteArray> kept;
+        const QString number = QString::number(c.earlierKept ? 2 : 1);
+        if (c.primary)
+            kept.insert(m.files.primary + QStringLiteral(".unreadable-") + number, *c.primary);
+        if (c.backup)
+            kept.insert(m.files.backup + QStringLiteral(".unreadable-1"), *c.backup);
+        if (c.earlierKept)
+            kept.insert(m.files.primary + QStringLiteral(".unreadable-1"), *c.earlierKept);
+        const auto keptIntact = [&] {
+            for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+                if (ConfigFolder::read(it.key()) != it.value())
+                    return false;
+            }
+            if (c.primaryIsFolder
+                && ConfigFolder::read(m.files.primary + QStringLiteral(".unreadable-1/notes.txt")) != "mine")
+                return false;
+            return true;
+        };
+
+        RuleStore& store = m.open();
+        QStringList expectedLines;
+        for (const QString& line : c.lines)
+            expectedLines.append(line.contains(QLatin1String("%1")) ? line.arg(m.files.primary) : line);
+        EXPECT_EQ(m.lines, expectedLines) << c.what;
+        EXPECT_TRUE(keptIntact()) << c.what;
+        EXPECT_EQ(ConfigFolder::decode(m.files.primary), store.config()) << c.what;
+
+        // Two learned rules, each saved with a backup, then a restart.
+        store.setRule(QStringLiteral("org.example.First"), roles::english);
+        store.setRule(QStringLiteral("org.example.Second"), roles::native);
+        m.lines.clear();
+        m.open();
+        EXPECT_TRUE(keptIntact()) << c.what << ": after saves with a backup and a restart";
+        EXPECT_EQ(m.lines, QStringList{QStringLiteral("config loaded from primary rules=2")}) << c.what;
+        EXPECT_EQ(m.lines.filter(QStringLiteral("save failed")), QStringList()) << c.what;
     }
 }
 
@@ -288,35 +387,30 @@ TEST(RuleStoreFiles, TheGoodBackupSurvivesTheSavesAfterARecovery)
 TEST(RuleStoreFiles, AnUnwritablePrimaryNeverReplacesTheGoodBackup)
 {
     const QByteArray good = settled().encode();
-    // Two primaries that cannot be read and cannot be replaced: a folder in
-    // the file's place, and a torn file on a disk that takes no more than a
-    // few bytes (so the torn file itself could still be copied).
-    for (const bool folderInTheWay : {true, false}) {
-        StoreMachine m;
-        if (folderInTheWay) {
-            ASSERT_TRUE(QDir().mkpath(m.files.primary));
-        } else {
-            ASSERT_TRUE(ConfigFolder::write(m.files.primary, "{ torn"));
-        }
-        ASSERT_TRUE(ConfigFolder::write(m.files.backup, good));
-        // Nothing is reported while the limit holds: standard output may be a file.
-        bool limited = false;
-        {
-            FileSizeLimit limit(folderInTheWay ? RLIM_INFINITY : 64);
-            limited = limit.active();
-            m.open();
-            m.store->setRule(QStringLiteral("org.example.Other"), roles::english);
-            m.store->setEnabled(false);
-        }
-        ASSERT_TRUE(limited);
-        AppConfig edited = settled();
-        edited.rules.insert(QStringLiteral("org.example.Other"), roles::english);
-        edited.enabled = false;
-        EXPECT_EQ(m.store->config(), edited) << "memory keeps the changes";
-        EXPECT_EQ(ConfigFolder::read(m.files.backup), good) << folderInTheWay;
-        EXPECT_EQ(m.lines.filter(QStringLiteral("config save failed: ")).size(), 3)
-            << "the rewrite and both edits: " << m.lines.join(QLatin1Char('\n')).toStdString();
+    // A torn primary on a disk that takes no more than a few bytes (so the
+    // torn file itself could still be copied): it is moved aside, and no
+    // save that fails after that touches the good backup.
+    StoreMachine m;
+    ASSERT_TRUE(ConfigFolder::write(m.files.primary, "{ torn"));
+    ASSERT_TRUE(ConfigFolder::write(m.files.backup, good));
+    // Nothing is reported while the limit holds: standard output may be a file.
+    bool limited = false;
+    {
+        FileSizeLimit limit(64);
+        limited = limit.active();
+        m.open();
+        m.store->setRule(QStringLiteral("org.example.Other"), roles::english);
+        m.store->setEnabled(false);
     }
+    ASSERT_TRUE(limited);
+    AppConfig edited = settled();
+    edited.rules.insert(QStringLiteral("org.example.Other"), roles::english);
+    edited.enabled = false;
+    EXPECT_EQ(m.store->config(), edited) << "memory keeps the changes";
+    EXPECT_EQ(ConfigFolder::read(m.files.backup), good);
+    EXPECT_EQ(ConfigFolder::read(m.files.primary + QStringLiteral(".unreadable-1")), "{ torn");
+    EXPECT_EQ(m.lines.filter(QStringLiteral("config save failed: ")).size(), 3)
+        << "the rewrite and both edits: " << m.lines.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(RuleStoreFiles, Migrations)

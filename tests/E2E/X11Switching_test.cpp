@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <csignal>
 #include <unistd.h>
@@ -46,7 +47,7 @@ protected:
 
     void SetUp() override
     {
-        m_desktop = std::make_unique<VirtualDesktop>(layouts());
+        m_desktop = std::make_unique<VirtualDesktop>(layouts(), withWindowManager());
         ASSERT_TRUE(m_desktop->ok()) << qPrintable(m_desktop->error());
         m_client = std::make_unique<X11TestClient>(m_desktop->display());
         ASSERT_TRUE(m_client->ok());
@@ -54,12 +55,15 @@ protected:
 
     void TearDown() override
     {
+        for (OwnWindow& own : m_ownWindows)
+            closeOwnWindow(own);
         m_run.reset();
         m_client.reset();
         m_desktop.reset();
     }
 
     virtual QString layouts() const { return QStringLiteral("us,ru,de"); }
+    virtual bool withWindowManager() const { return true; }
 
     static AppConfig baseConfig()
     {
@@ -130,6 +134,53 @@ protected:
         return made;
     }
 
+    // A window made by a process of its own, as a launcher's is: the server
+    // names that process as the window's owner, whatever `spec.pid` claims.
+    struct OwnWindow {
+        std::shared_ptr<QProcess> process;
+        Window id = XCB_WINDOW_NONE;
+        qint64 pid = 0;
+    };
+    OwnWindow ownWindow(const WindowSpec& windowSpec)
+    {
+        OwnWindow out;
+        out.process = std::make_shared<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_desktop->display()));
+        out.process->setProcessEnvironment(env);
+        QStringList args{QStringLiteral("window"), QStringLiteral("--class"),
+                         QString::fromLatin1(windowSpec.wmClass->first + ',' + windowSpec.wmClass->second)};
+        if (windowSpec.pid)
+            args << QStringLiteral("--pid") << QString::number(*windowSpec.pid);
+        out.process->start(QStringLiteral(ORVANE_TESTWIN), args);
+        // Its window id comes once the window manager manages the window.
+        // Orvane does not run meanwhile, as in window(): it takes the
+        // window manager's changes once they are made.
+        while (!out.process->canReadLine() && out.process->waitForReadyRead(10000)) {
+        }
+        EXPECT_TRUE(out.process->canReadLine()) << qPrintable(out.process->readAllStandardError());
+        out.id = out.process->readLine().trimmed().toUInt();
+        out.pid = out.process->processId();
+        EXPECT_TRUE(m_client->waitActive(out.id)) << "the new window did not come to the front";
+        m_ownWindows.push_back(out);
+        return out;
+    }
+    // The process ends and its window goes with its connection.
+    static void closeOwnWindow(OwnWindow& own)
+    {
+        if (own.process->state() == QProcess::NotRunning)
+            return;
+        own.process->closeWriteChannel();
+        if (!own.process->waitForFinished(5000))
+            own.process->kill();
+        own.process->waitForFinished(5000);
+    }
+    void setOpacity(Window target, std::uint32_t opacity)
+    {
+        m_client->setProperty(target, {"_NET_WM_WINDOW_OPACITY", "CARDINAL", 32,
+                                       QByteArray(reinterpret_cast<const char*>(&opacity), 4)});
+    }
+
     // Brings the window to the front through the window manager and, when
     // Orvane runs, lets it take the change before going on, as it would
     // between two clicks of a user.
@@ -197,6 +248,7 @@ protected:
     QTemporaryDir m_logDir;
     QStringList m_lines;
     Window m_neutral = XCB_WINDOW_NONE;
+    std::vector<OwnWindow> m_ownWindows;
 };
 
 constexpr int kUS = 0, kRU = 1, kDE = 2;
@@ -511,28 +563,79 @@ TEST_F(X11Switching, LauncherOverlayGetsItsRuleAndGivesBackTheLayout)
     // wake it.
     EXPECT_TRUE(spinUntil([&] { return m_run->delegate().spotlightWatcher().isQuiet(); }));
 
-    WindowSpec rofiSpec = spec("rofi", "Rofi");
-    // The overlay's process must exist: the workspace forgets dead ones.
-    rofiSpec.pid = static_cast<std::uint32_t>(::getpid());
-    const Window rofi = window(rofiSpec);
+    OwnWindow rofi = ownWindow(spec("rofi", "Rofi"));
     EXPECT_TRUE(waitForLine(QStringLiteral("spotlight shown target=xkb:de"))) << qPrintable(log());
     EXPECT_TRUE(waitForGroup(kDE));
     // Fully transparent counts as hidden; the layout goes back to Beta's.
-    const std::uint32_t transparent = 0;
-    m_client->setProperty(rofi, {"_NET_WM_WINDOW_OPACITY", "CARDINAL", 32,
-                                 QByteArray(reinterpret_cast<const char*>(&transparent), 4)});
+    setOpacity(rofi.id, 0);
     EXPECT_TRUE(waitForLine(QStringLiteral("spotlight hidden restore=Beta"))) << qPrintable(log());
     EXPECT_TRUE(waitForGroup(kRU));
-    m_client->destroyWindow(rofi);
-    // Shown again by a new window, hidden when it closes.
-    const Window again = window(rofiSpec);
+    closeOwnWindow(rofi);
+    // Shown again by a new launcher process, hidden when it closes.
+    OwnWindow again = ownWindow(spec("rofi", "Rofi"));
     EXPECT_TRUE(spinUntil([&] { return countLines(QStringLiteral("spotlight shown")) == 2; })) << qPrintable(log());
-    m_client->destroyWindow(again);
+    closeOwnWindow(again);
     EXPECT_TRUE(spinUntil([&] { return countLines(QStringLiteral("spotlight hidden restore=Beta")) == 2; }))
         << qPrintable(log());
     EXPECT_TRUE(waitForGroup(kRU));
     // Taking focus, a launcher is not an application coming to the front.
     EXPECT_EQ(countLines(QStringLiteral("activate Rofi")), 0) << qPrintable(log());
+}
+
+// Any client can write any number into _NET_WM_PID. A launcher window
+// claiming pid 1 (as sandboxed applications' windows often do, from their
+// own namespace) must not make pid 1 the launcher: the process is the one
+// the server names, and windows claiming pid 1 stay what they are.
+TEST_F(X11Switching, ALauncherIsTheProcessTheServerNames)
+{
+    WindowSpec betaSpec = spec("beta", "Beta");
+    betaSpec.pid = 1;
+    const Window beta = window(betaSpec);
+    AppConfig config = baseConfig();
+    config.rules.insert(QString::fromLatin1(kLauncherOverlayBundleID), QStringLiteral("xkb:de"));
+    ASSERT_TRUE(startOrvane(config));
+    front(beta);
+    ASSERT_TRUE(waitForGroup(kRU)) << qPrintable(log());
+
+    WindowSpec rofiSpec = spec("rofi", "Rofi");
+    rofiSpec.pid = 1;
+    OwnWindow rofi = ownWindow(rofiSpec);
+    EXPECT_TRUE(waitForLine(QStringLiteral("spotlight shown target=xkb:de"))) << qPrintable(log());
+    EXPECT_EQ(countLines(QStringLiteral("launcher Rofi (pid %1)").arg(rofi.pid)), 1) << qPrintable(log());
+    EXPECT_EQ(countLines(QStringLiteral("(pid 1)")), 0) << qPrintable(log());
+    closeOwnWindow(rofi);
+    EXPECT_TRUE(waitForLine(QStringLiteral("spotlight hidden restore=Beta"))) << qPrintable(log());
+    EXPECT_TRUE(waitForGroup(kRU));
+    // Beta's window, claiming pid 1 and still on screen, is not the overlay.
+    EXPECT_FALSE(spinUntil([&] { return countLines(QStringLiteral("spotlight shown")) > 1; }, 1000)) << qPrintable(log());
+    EXPECT_EQ(m_client->group(), kRU);
+}
+
+// Two launchers running at once: the window of either is the overlay, and
+// the one that appears second counts at once, not when a cached choice of
+// the first runs out.
+TEST_F(X11Switching, EveryRunningLauncherIsFollowed)
+{
+    const Window beta = window(spec("beta", "Beta"));
+    AppConfig config = baseConfig();
+    config.rules.insert(QString::fromLatin1(kLauncherOverlayBundleID), QStringLiteral("xkb:de"));
+    ASSERT_TRUE(startOrvane(config));
+    front(beta);
+    ASSERT_TRUE(waitForGroup(kRU)) << qPrintable(log());
+
+    OwnWindow rofi = ownWindow(spec("rofi", "Rofi"));
+    ASSERT_TRUE(waitForLine(QStringLiteral("spotlight shown target=xkb:de"))) << qPrintable(log());
+    setOpacity(rofi.id, 0);
+    ASSERT_TRUE(waitForLine(QStringLiteral("spotlight hidden restore=Beta"))) << qPrintable(log());
+
+    OwnWindow ulauncher = ownWindow(spec("ulauncher", "Ulauncher"));
+    EXPECT_TRUE(spinUntil([&] { return countLines(QStringLiteral("spotlight shown")) == 2; }, 2000)) << qPrintable(log());
+    EXPECT_TRUE(waitForGroup(kDE));
+    setOpacity(ulauncher.id, 0);
+    EXPECT_TRUE(spinUntil([&] { return countLines(QStringLiteral("spotlight hidden")) == 2; })) << qPrintable(log());
+    // The first one is still followed.
+    setOpacity(rofi.id, 0xffffffffu);
+    EXPECT_TRUE(spinUntil([&] { return countLines(QStringLiteral("spotlight shown")) == 3; }, 2000)) << qPrintable(log());
 }
 
 TEST_F(X11Switching, ServerThatDiesMidSessionIsALossNotACrash)
@@ -602,6 +705,58 @@ TEST_F(X11Switching, CopiedDiagnosticsCanBePastedElsewhere)
     EXPECT_TRUE(targets->value.contains(QByteArray(reinterpret_cast<const char*>(&utf8), 4)));
     // Text is all it holds.
     EXPECT_FALSE(paste("image/png").has_value());
+}
+
+// A client floods the display with windows that are made, brought to the
+// front and destroyed at once, with no window manager in the way (a stand-in
+// only names itself). What Orvane must not do is read the front window once
+// per notice, each read two round trips while more notices pile up, and say
+// of the same vanished window thousands of times that it closed.
+class X11WithoutWindowManager : public X11Switching {
+protected:
+    bool withWindowManager() const override { return false; }
+    void SetUp() override
+    {
+        X11Switching::SetUp();
+        if (!HasFatalFailure()) {
+            ASSERT_TRUE(m_client->actAsWindowManager());
+        }
+    }
+};
+
+TEST_F(X11WithoutWindowManager, AStormOfWindowsIsOneFrontChangePerDrain)
+{
+    const Window alpha = m_client->createUnmanagedWindow(alphaSpec());
+    const Window beta = m_client->createUnmanagedWindow(spec("beta", "Beta"));
+    m_client->setFront(alpha);
+    m_client->sync();
+    ASSERT_TRUE(startOrvane());
+    x11::X11Workspace* workspace = m_run->backends().x11Workspace();
+    ASSERT_NE(workspace, nullptr);
+
+    constexpr int kWindows = 3000;
+    const std::uint64_t readsBefore = workspace->frontReads();
+    // Orvane's loop does not run meanwhile: every notice is queued for it.
+    const Window last = m_client->storm(kWindows);
+    m_client->sync();
+    ASSERT_TRUE(waitForLine(QStringLiteral("the front window 0x%1 closed before it could be read").arg(last, 0, 16)))
+        << qPrintable(log());
+    // A second storm, taken after the first: its window is only counted.
+    const std::uint64_t readsAfterFirst = workspace->frontReads();
+    m_client->storm(kWindows);
+    m_client->sync();
+    ASSERT_TRUE(spinUntil([&] { return workspace->frontReads() > readsAfterFirst; }));
+    // Beta in front afterwards is taken as ever, once the storms' notices
+    // are all worked off, and closes the count.
+    m_client->setFront(beta);
+    m_client->sync();
+    EXPECT_TRUE(waitForGroup(kRU)) << qPrintable(log());
+    EXPECT_EQ(countLines(QStringLiteral("closed before it could be read")), 1) << "once, for the window the storm ended on";
+    EXPECT_EQ(countLines(QStringLiteral("x11: 1 further front window(s) closed before they could be read")), 1)
+        << qPrintable(log());
+    EXPECT_LT(workspace->frontReads() - readsBefore, std::uint64_t{2 * kWindows / 10})
+        << "one read per drain, not one per notice";
+    EXPECT_TRUE(workspace->canObserveFrontApplication());
 }
 
 class X11KeymapChange : public X11Switching {

@@ -130,6 +130,50 @@ void X11TestClient::setProperty(xcb_window_t window, const RawProperty& property
     xcb_flush(m_c);
 }
 
+bool X11TestClient::actAsWindowManager(const QByteArray& name)
+{
+    const xcb_window_t check = xcb_generate_id(m_c);
+    xcb_create_window(m_c, XCB_COPY_FROM_PARENT, check, m_root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    const QByteArray id(reinterpret_cast<const char*>(&check), 4);
+    setProperty(check, {"_NET_SUPPORTING_WM_CHECK", "WINDOW", 32, id});
+    setProperty(check, {"_NET_WM_NAME", "UTF8_STRING", 8, name});
+    setProperty(m_root, {"_NET_SUPPORTING_WM_CHECK", "WINDOW", 32, id});
+    sync();
+    return ok();
+}
+
+xcb_window_t X11TestClient::createUnmanagedWindow(const WindowSpec& spec)
+{
+    return createWindow(spec, -1);
+}
+
+void X11TestClient::setFront(xcb_window_t window)
+{
+    setProperty(m_root, {"_NET_ACTIVE_WINDOW", "WINDOW", 32, QByteArray(reinterpret_cast<const char*>(&window), 4)});
+}
+
+xcb_window_t X11TestClient::storm(int count)
+{
+    const xcb_atom_t active = atom("_NET_ACTIVE_WINDOW");
+    xcb_window_t window = XCB_WINDOW_NONE;
+    for (int i = 0; i < count; ++i) {
+        window = xcb_generate_id(m_c);
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, window, m_root, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_map_window(m_c, window);
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_root, active, XCB_ATOM_WINDOW, 32, 1, &window);
+        xcb_destroy_window(m_c, window);
+    }
+    xcb_flush(m_c);
+    return window;
+}
+
+void X11TestClient::sync()
+{
+    std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+}
+
 xcb_window_t X11TestClient::createWindow(const WindowSpec& spec, int timeoutMs)
 {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
@@ -153,6 +197,10 @@ xcb_window_t X11TestClient::createWindow(const WindowSpec& spec, int timeoutMs)
     xcb_map_window(m_c, window);
     xcb_flush(m_c);
     m_newest = window;
+    if (timeoutMs < 0) {
+        sync(); // unmanaged: mapped is all there is to wait for
+        return window;
+    }
     if (!pollUntil(timeoutMs, [&] { return isManaged(window); }))
         return XCB_WINDOW_NONE;
     return window;

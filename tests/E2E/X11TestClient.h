@@ -56,6 +56,22 @@ public:
     bool waitActive(xcb_window_t window, int timeoutMs = 5000);
     bool isManaged(xcb_window_t window);
 
+    // Stands in for a window manager as far as an EWMH reader can tell: the
+    // check window on the root and on itself, named `name`. Nothing is
+    // managed: windows are not framed and the root's _NET_ACTIVE_WINDOW is
+    // set by setFront() (or by storm()).
+    bool actAsWindowManager(const QByteArray& name = "stand-in");
+    // Creates and maps a window with `spec`'s identity without waiting for
+    // any window manager; setFront() names it the front window on the root.
+    xcb_window_t createUnmanagedWindow(const WindowSpec& spec);
+    void setFront(xcb_window_t window);
+    // A client flooding the display: `count` windows, each created, mapped,
+    // named the front window and destroyed at once, all without waiting for
+    // any answer. Returns the last one's id (gone by then).
+    xcb_window_t storm(int count);
+    // Waits until the server has handled everything sent so far.
+    void sync();
+
     // The effective XKB group, or -1.
     int group();
     void lockGroup(int group);

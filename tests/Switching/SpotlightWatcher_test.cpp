@@ -336,24 +336,91 @@ TEST_F(Watcher, WindowListThatCannotAnswerMeansNotVisible)
     EXPECT_EQ(events, (std::vector<Event>{{true, 0.1}, {false, 0.2}}));
 }
 
-TEST_F(Watcher, FoundProcessIdIsTrustedForFiveSecondsAndAMissingOneIsLookedUpEachTick)
+// A launcher the workspace reports is followed at once; where launches go
+// unreported, a found process id is trusted for five seconds.
+TEST(WatcherProcessLookup, FoundIdsAreTrustedForFiveSecondsUnlessALauncherIsReported)
 {
+    struct Case {
+        const char* what;
+        bool launchesReported;
+        std::vector<bool> shownAfterRestart; // at 0.5, 5.3, 5.4
+    };
+    const Case cases[] = {
+        {"reported", true, {true, true, true}},
+        {"unreported", false, {false, false, true}},
+    };
+    for (const Case& c : cases) {
+        SimPlatform sim;
+        sim.setLaunchesObservable(c.launchesReported);
+        auto stepping = std::make_unique<StepWorkQueue>();
+        StepWorkQueue* queue = stepping.get();
+        SpotlightWatcher watcher(sim.clock(), sim.scheduler(), sim, sim, std::move(stepping));
+        const auto advance = [&](double seconds) {
+            const double end = sim.clock().elapsed() + seconds;
+            while (sim.clock().elapsed() + 1e-9 < end) {
+                sim.advance(std::min(0.05, end - sim.clock().elapsed()));
+                queue->runAll();
+                sim.runDue();
+            }
+        };
+        const auto launcher = [&](std::int32_t pid) {
+            sim.addRunningApp(RunningApp{kSpotlightBundleID, QStringLiteral("Launcher"), pid, {}, {}});
+            sim.setWindows(QList<WindowInfo>{window(pid, 1.0)});
+        };
+        watcher.start();
+        advance(0.3);
+        launcher(kLauncherPID); // starts between ticks: found on the very next one
+        advance(0.1);
+        ASSERT_TRUE(watcher.isVisible()) << c.what;
+
+        // The launcher restarts under another pid (looked up last at 0.4).
+        sim.removeRunningApp(kLauncherPID);
+        launcher(kLauncherPID + 1);
+        std::vector<bool> shown;
+        advance(0.1);
+        shown.push_back(watcher.isVisible());
+        advance(4.8);
+        shown.push_back(watcher.isVisible());
+        advance(0.1);
+        shown.push_back(watcher.isVisible());
+        EXPECT_EQ(shown, c.shownAfterRestart) << c.what;
+    }
+}
+
+TEST_F(Watcher, MissingLauncherIsLookedUpOnEachTickWhereLaunchesGoUnreported)
+{
+    sim.setLaunchesObservable(false);
     watcher->start();
-    advance(0.3);
-    launcherRuns(); // starts between ticks: found on the very next one
+    advance(1.0);
+    const int before = workspace.lookups;
+    advance(1.0);
+    EXPECT_EQ(workspace.lookups - before, 10);
+    launcherRuns();
     showLauncher();
     advance(0.1);
-    ASSERT_EQ(events, (std::vector<Event>{{true, 0.4}}));
+    EXPECT_EQ(events, (std::vector<Event>{{true, 2.1}}));
+}
 
-    // The launcher restarts under another pid: the old one is still trusted
-    // until five seconds after it was looked up (at 0.4).
-    sim.removeRunningApp(kLauncherPID);
+// With two launchers running, the window of either is the overlay, and the
+// one started second counts from the moment it is reported.
+TEST_F(Watcher, EveryRunningLauncherIsFollowed)
+{
+    watcher->start();
+    launcherRuns(kLauncherPID);
+    advance(0.5);
     launcherRuns(kLauncherPID + 1);
     showLauncher(kLauncherPID + 1);
     advance(0.1);
-    EXPECT_EQ(events.back(), (Event{false, 0.5}));
-    advance(5.0);
-    EXPECT_EQ(events, (std::vector<Event>{{true, 0.4}, {false, 0.5}, {true, 5.4}}));
+    EXPECT_EQ(events, (std::vector<Event>{{true, 0.6}}));
+    hideLauncher();
+    advance(0.1);
+    showLauncher(kLauncherPID);
+    advance(0.1);
+    EXPECT_EQ(events, (std::vector<Event>{{true, 0.6}, {false, 0.7}, {true, 0.8}}));
+    // Neither claims a window of some third process.
+    sim.setWindows(QList<WindowInfo>{window(kLauncherPID + 2, 1.0)});
+    advance(0.1);
+    EXPECT_EQ(events.back(), (Event{false, 0.9}));
 }
 
 TEST_F(Watcher, TicksWhileAScanRunsAreSkipped)

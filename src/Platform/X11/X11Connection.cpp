@@ -150,12 +150,19 @@ std::optional<QString> X11Connection::windowManagerName() const
     return QStringLiteral("unnamed window manager");
 }
 
-std::int32_t X11Connection::clientPID(xcb_window_t window) const
+X11Connection::ClientPIDCookie X11Connection::requestClientPID(xcb_window_t window) const
 {
     if (!m_hasRes)
-        return 0;
+        return {};
     xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-    const auto reply = own(xcb_res_query_client_ids_reply(m_connection, xcb_res_query_client_ids(m_connection, 1, &spec), nullptr));
+    return {xcb_res_query_client_ids(m_connection, 1, &spec).sequence, true};
+}
+
+std::int32_t X11Connection::takeClientPID(ClientPIDCookie cookie) const
+{
+    if (!cookie.sent)
+        return 0;
+    const auto reply = own(xcb_res_query_client_ids_reply(m_connection, xcb_res_query_client_ids_cookie_t{cookie.sequence}, nullptr));
     if (!reply)
         return 0;
     for (xcb_res_client_id_value_iterator_t it = xcb_res_query_client_ids_ids_iterator(reply.get()); it.rem > 0;
@@ -168,6 +175,11 @@ std::int32_t X11Connection::clientPID(xcb_window_t window) const
             return static_cast<std::int32_t>(pid);
     }
     return 0;
+}
+
+std::int32_t X11Connection::clientPID(xcb_window_t window) const
+{
+    return takeClientPID(requestClientPID(window));
 }
 
 } // namespace orvane::x11

@@ -74,6 +74,15 @@ public:
     // The process that owns the window's client connection (X-Resource
     // extension); 0 when the server cannot tell.
     std::int32_t clientPID(xcb_window_t window) const;
+    // The same in two steps, as request() and take(). A cookie must be taken.
+    struct ClientPIDCookie {
+        unsigned int sequence = 0;
+        bool sent = false;
+    };
+    ClientPIDCookie requestClientPID(xcb_window_t window) const;
+    std::int32_t takeClientPID(ClientPIDCookie cookie) const;
+    // Whether the server can name the process behind a window at all.
+    bool knowsClientPIDs() const { return m_hasRes; }
 
 private:
     X11Connection(xcb_connection_t* connection, int screen, QString displayName);

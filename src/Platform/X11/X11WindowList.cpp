@@ -91,6 +91,7 @@ std::optional<QList<WindowInfo>> X11WindowList::onScreenWindows()
     struct Visible {
         xcb_window_t window;
         xcb_get_property_cookie_t pid, opacity, type;
+        X11Connection::ClientPIDCookie owner;
     };
     std::vector<Visible> visible;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
@@ -107,7 +108,7 @@ std::optional<QList<WindowInfo>> X11WindowList::onScreenWindows()
         const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
         visible.push_back({window, m_x->request(window, a.netWmPid, 4), m_x->request(window, a.netWmWindowOpacity, 4),
-                           m_x->request(window, a.netWmWindowType, 64)});
+                           m_x->request(window, a.netWmWindowType, 64), m_x->requestClientPID(window)});
     }
 
     QList<WindowInfo> out;
@@ -115,12 +116,16 @@ std::optional<QList<WindowInfo>> X11WindowList::onScreenWindows()
         const auto pid = X11Connection::card32(m_x->take(window.pid), XCB_ATOM_CARDINAL);
         const auto opacity = X11Connection::card32(m_x->take(window.opacity), XCB_ATOM_CARDINAL);
         const QList<std::uint32_t> types = X11Connection::card32List(m_x->take(window.type), XCB_ATOM_ATOM);
+        // The owner is whom the server names, as for the launchers the
+        // overlay is matched against: a window claiming a launcher's pid in
+        // _NET_WM_PID is not that launcher's. The claim counts only on a
+        // server that cannot name anyone.
+        std::int32_t owner = m_x->takeClientPID(window.owner);
         if (types.contains(a.netWmWindowTypeDesktop))
             continue;
         WindowInfo info;
-        std::int32_t owner = pid && *pid > 0 && *pid <= 0x7fffffff ? static_cast<std::int32_t>(*pid) : 0;
-        if (owner == 0)
-            owner = m_x->clientPID(window.window);
+        if (!m_x->knowsClientPIDs())
+            owner = pid && *pid > 0 && *pid <= 0x7fffffff ? static_cast<std::int32_t>(*pid) : 0;
         if (owner > 0)
             info.ownerPID = owner;
         if (opacity)

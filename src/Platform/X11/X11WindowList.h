@@ -13,8 +13,9 @@ namespace orvane::x11 {
 
 // The mapped top-level windows: the window manager's clients and the
 // windows it does not manage (override-redirect launchers and menus), with
-// their owner process and _NET_WM_WINDOW_OPACITY. Desktop windows are left
-// out. Safe from any thread: it has its own X connection, used under a lock.
+// their owner process (as the server names it) and _NET_WM_WINDOW_OPACITY.
+// Desktop windows are left out. Safe from any thread: it has its own X
+// connection, used under a lock.
 //
 // The change count follows the server's notices on that connection: windows
 // mapped, unmapped, destroyed or reparented on the root, the client list,

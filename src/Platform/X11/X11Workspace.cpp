@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+
+#include <malloc.h>
 #include <unistd.h>
 
 namespace orvane::x11 {
@@ -19,6 +21,10 @@ bool sameApplication(const RunningApp& a, const RunningApp& b)
 {
     return a.pid == b.pid && a.bundleID == b.bundleID;
 }
+
+// A drain that took this many notices was a burst worth giving back the
+// memory of.
+constexpr std::size_t kTrimAfterNotices = 4096;
 
 bool processExists(std::int32_t pid)
 {
@@ -83,27 +89,43 @@ QList<xcb_window_t> X11Workspace::clientList() const
 
 bool X11Workspace::drain(EventPump::Drain how)
 {
+    // Notices are only noted while they are taken off the connection, and
+    // acted on once the queue is empty: after a burst (a client opening
+    // windows by the thousand) what counts is where the burst ended, and
+    // reading the front window once per notice would cost two round trips
+    // each, queueing more notices meanwhile than it works off.
     xcb_connection_t* const c = m_x->raw();
+    bool frontChanged = false;
+    bool clientListChanged = false;
+    QList<xcb_window_t> mapped;
+    QSet<xcb_window_t> gone;
+    std::size_t taken = 0;
     while (xcb_generic_event_t* event = nextEvent(c, how)) {
+        ++taken;
         switch (event->response_type & 0x7f) {
         case XCB_PROPERTY_NOTIFY: {
             const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
             if (notify->window == m_x->root() && notify->atom == m_x->atoms().netActiveWindow) {
                 m_lastActivationEventAt = std::chrono::steady_clock::now();
-                activeWindowChanged();
+                frontChanged = true;
             } else if (notify->window == m_x->root() && notify->atom == m_x->atoms().netClientList) {
-                for (const xcb_window_t window : clientList())
-                    noteLauncher(window);
+                clientListChanged = true;
             }
             break;
         }
         case XCB_MAP_NOTIFY:
-            noteLauncher(reinterpret_cast<const xcb_map_notify_event_t*>(event)->window);
+            if (!m_launcherClasses.isEmpty()) {
+                const xcb_window_t window = reinterpret_cast<const xcb_map_notify_event_t*>(event)->window;
+                mapped.append(window);
+                gone.remove(window); // an id given out again
+            }
             break;
         case XCB_DESTROY_NOTIFY: {
-            const xcb_window_t gone = reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window;
-            m_checkedWindows.remove(gone);
-            m_launcherWindows.remove(gone);
+            const xcb_window_t window = reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window;
+            m_checkedWindows.remove(window);
+            m_launcherWindows.remove(window);
+            if (!mapped.isEmpty())
+                gone.insert(window);
             break;
         }
         default:
@@ -111,8 +133,23 @@ bool X11Workspace::drain(EventPump::Drain how)
         }
         std::free(event);
     }
-    if (!m_x->hasError())
+    if (!m_x->hasError()) {
+        // Launchers first: a launcher that has just taken the front is then
+        // known as one.
+        if (!gone.isEmpty())
+            mapped.removeIf([&](xcb_window_t window) { return gone.contains(window); });
+        if (clientListChanged)
+            mapped.append(clientList());
+        noteLaunchers(mapped);
+        if (frontChanged)
+            activeWindowChanged();
+    }
+    if (!m_x->hasError()) {
+        // A burst leaves the allocator holding the memory its notices took.
+        if (taken >= kTrimAfterNotices)
+            ::malloc_trim(0);
         return true;
+    }
     if (m_onLost)
         m_onLost();
     return false;
@@ -120,6 +157,7 @@ bool X11Workspace::drain(EventPump::Drain how)
 
 void X11Workspace::activeWindowChanged()
 {
+    ++m_frontReads;
     const xcb_window_t window = activeWindow();
     if (window == XCB_WINDOW_NONE) {
         // Nothing in front (the desktop): the next window that comes to the
@@ -137,12 +175,27 @@ void X11Workspace::activeWindowChanged()
         // Something unknown was in front: whatever comes next is a change.
         m_front.reset();
         m_frontWindow = XCB_WINDOW_NONE;
-        if (m_log)
-            m_log(QStringLiteral("x11: the front window 0x%1 closed before it could be read").arg(window, 0, 16));
+        // Said once, however many notices still name the window; and in a
+        // burst of windows that each close as they come to the front (a
+        // client flooding the display), only the first is named and the
+        // rest are counted until a window can be read again.
+        if (window != m_vanishedFront) {
+            if (m_vanishedFront == XCB_WINDOW_NONE) {
+                if (m_log)
+                    m_log(QStringLiteral("x11: the front window 0x%1 closed before it could be read").arg(window, 0, 16));
+            } else {
+                ++m_vanishedMore;
+            }
+            m_vanishedFront = window;
+        }
         return;
     }
-    if (matchesClass(facts.wmClass, m_launcherClasses) && facts.pid > 0) {
-        rememberLauncher(window, facts.pid, facts.wmClass->className);
+    if (m_vanishedMore > 0 && m_log)
+        m_log(QStringLiteral("x11: %1 further front window(s) closed before they could be read").arg(m_vanishedMore));
+    m_vanishedFront = XCB_WINDOW_NONE;
+    m_vanishedMore = 0;
+    if (matchesClass(facts.wmClass, m_launcherClasses)) {
+        noteLauncher(window, facts.wmClass->className);
         return;
     }
     const RunningApp app = resolveApplication(facts, m_entries);
@@ -157,34 +210,69 @@ void X11Workspace::activeWindowChanged()
         handler(notice);
 }
 
-void X11Workspace::noteLauncher(xcb_window_t window)
+void X11Workspace::noteLaunchers(const QList<xcb_window_t>& windows)
 {
-    if (m_launcherClasses.isEmpty() || m_checkedWindows.contains(window))
+    if (m_launcherClasses.isEmpty() || windows.isEmpty())
         return;
-    // Client windows inside frames leave no destroy notice here; forget old
-    // ones now and then rather than grow without end.
-    if (m_checkedWindows.size() > 4096)
-        m_checkedWindows.clear();
-    m_checkedWindows.insert(window);
-    const std::optional<X11Connection::Property> cls = m_x->read(window, XCB_ATOM_WM_CLASS, kMaxPropertyBytes);
-    if (!cls || cls->truncated || cls->format != 8)
-        return;
-    const std::optional<WmClass> wmClass = parseWmClass(cls->value);
-    if (!matchesClass(wmClass, m_launcherClasses))
-        return;
-    std::int32_t pid = X11Connection::card32(m_x->read(window, m_x->atoms().netWmPid, 4), XCB_ATOM_CARDINAL)
-                           .value_or(0);
-    if (pid <= 0 || pid > 0x7fffffff)
-        pid = m_x->clientPID(window);
+    // All classes asked at once: one round trip for a burst of new windows.
+    struct Asked {
+        xcb_window_t window;
+        xcb_get_property_cookie_t wmClass;
+    };
+    std::vector<Asked> asked;
+    for (const xcb_window_t window : windows) {
+        if (m_checkedWindows.contains(window))
+            continue;
+        // Client windows inside frames leave no destroy notice here; forget
+        // old ones now and then rather than grow without end.
+        if (m_checkedWindows.size() > 4096)
+            m_checkedWindows.clear();
+        m_checkedWindows.insert(window);
+        asked.push_back({window, m_x->request(window, XCB_ATOM_WM_CLASS, kMaxPropertyBytes)});
+    }
+    for (const Asked& one : asked) {
+        const std::optional<X11Connection::Property> cls = m_x->take(one.wmClass);
+        if (!cls || cls->truncated || cls->format != 8)
+            continue;
+        const std::optional<WmClass> wmClass = parseWmClass(cls->value);
+        if (matchesClass(wmClass, m_launcherClasses))
+            noteLauncher(one.window, wmClass->className);
+    }
+}
+
+std::int32_t X11Workspace::launcherProcess(xcb_window_t window) const
+{
+    // The server's word, not the window's: any client can write any pid
+    // into _NET_WM_PID, and a pid taken for a launcher's makes every window
+    // claiming it count as the launcher. Only a server that cannot say
+    // leaves the window's own claim.
+    if (m_x->knowsClientPIDs())
+        return m_x->clientPID(window);
+    const std::optional<std::uint32_t> claimed
+        = X11Connection::card32(m_x->read(window, m_x->atoms().netWmPid, 4), XCB_ATOM_CARDINAL);
+    return claimed && *claimed > 0 && *claimed <= 0x7fffffff ? static_cast<std::int32_t>(*claimed) : 0;
+}
+
+void X11Workspace::noteLauncher(xcb_window_t window, const QString& className)
+{
+    const std::int32_t pid = launcherProcess(window);
     if (pid <= 0)
         return;
     if (!m_launcherPIDs.contains(pid) && m_log)
-        m_log(QStringLiteral("x11: launcher %1 (pid %2) stands for the search overlay").arg(wmClass->className).arg(pid));
-    rememberLauncher(window, pid, wmClass->className);
+        m_log(QStringLiteral("x11: launcher %1 (pid %2) stands for the search overlay").arg(className).arg(pid));
+    rememberLauncher(window, pid, className);
 }
 
 void X11Workspace::rememberLauncher(xcb_window_t window, std::int32_t pid, const QString& className)
 {
+    if (!m_launcherWindows.contains(window)) {
+        // Its own destroy notice, even from inside a frame: a launcher such
+        // as rofi is a new process each time, and the server may give the
+        // next one's window the same id, which must then be looked at anew.
+        const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_x->raw(), window, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(m_x->raw());
+    }
     m_launcherWindows.insert(window);
     m_launcherPIDs.insert(pid, className);
     // Every way a launcher becomes known ends here, so a watcher that
@@ -198,16 +286,13 @@ void X11Workspace::scanForLaunchers()
 {
     if (m_launcherClasses.isEmpty())
         return;
-    for (const xcb_window_t window : clientList())
-        noteLauncher(window);
-    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(m_x->raw(), xcb_query_tree(m_x->raw(), m_x->root()), nullptr);
-    if (!tree)
-        return;
-    const xcb_window_t* children = xcb_query_tree_children(tree);
-    const int count = xcb_query_tree_children_length(tree);
-    for (int i = 0; i < count; ++i)
-        noteLauncher(children[i]);
-    std::free(tree);
+    QList<xcb_window_t> windows = clientList();
+    if (xcb_query_tree_reply_t* tree = xcb_query_tree_reply(m_x->raw(), xcb_query_tree(m_x->raw(), m_x->root()), nullptr)) {
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        windows.append(QList<xcb_window_t>(children, children + xcb_query_tree_children_length(tree)));
+        std::free(tree);
+    }
+    noteLaunchers(windows);
 }
 
 std::optional<RunningApp> X11Workspace::frontmostApplication()

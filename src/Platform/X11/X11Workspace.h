@@ -34,6 +34,9 @@ public:
     // When the newest front-window change arrived from the server (steady
     // clock), for latency measurements.
     std::chrono::steady_clock::time_point lastActivationEventAt() const { return m_lastActivationEventAt; }
+    // How often front-window notices had the front window read: once per
+    // drain of the connection however many notices it held.
+    std::uint64_t frontReads() const { return m_frontReads; }
     // The process whose window has keyboard focus (the X input focus, else
     // the front window); 0 when none can be named.
     std::int32_t keyFocusProcessID();
@@ -54,7 +57,10 @@ private:
     X11Workspace(std::unique_ptr<X11Connection> x, QString windowManager, LogSink log);
     bool drain(EventPump::Drain how);
     void activeWindowChanged();
-    void noteLauncher(xcb_window_t window);
+    // Finds the launchers among windows not looked at before.
+    void noteLaunchers(const QList<xcb_window_t>& windows);
+    void noteLauncher(xcb_window_t window, const QString& className);
+    std::int32_t launcherProcess(xcb_window_t window) const;
     void rememberLauncher(xcb_window_t window, std::int32_t pid, const QString& className);
     void scanForLaunchers();
     xcb_window_t activeWindow() const;
@@ -71,7 +77,12 @@ private:
     // The application of the last notice, and the window it came from.
     std::optional<RunningApp> m_front;
     xcb_window_t m_frontWindow = XCB_WINDOW_NONE;
+    // The last front window found gone since one could be read, and how
+    // many more were found gone after the first.
+    xcb_window_t m_vanishedFront = XCB_WINDOW_NONE;
+    qint64 m_vanishedMore = 0;
     std::chrono::steady_clock::time_point m_lastActivationEventAt;
+    std::uint64_t m_frontReads = 0;
 
     QStringList m_launcherClasses;
     QSet<xcb_window_t> m_checkedWindows;
