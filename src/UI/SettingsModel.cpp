@@ -1,11 +1,16 @@
 #include "UI/SettingsModel.h"
 
+#include "Core/NaturalOrder.h"
 #include "UI/RoleNames.h"
 
+#include <QFileInfo>
 #include <QHash>
+#include <QUrl>
 
 #include <algorithm>
 #include <charconv>
+#include <numeric>
+#include <vector>
 
 namespace orvane {
 
@@ -60,6 +65,10 @@ SettingsModel::SettingsModel(Parts parts, QObject* parent)
     // The autostart entry is a file a person may change by hand.
     m_platform.loginItem.setChangeHandler(
         [this] { assign(m_launchAtLogin, readLaunchAtLogin(), &SettingsModel::launchAtLoginChanged); });
+    connect(this, &SettingsModel::filteredRulesChanged, this, [this] { m_ruleList.update(filteredRules()); });
+    connect(this, &SettingsModel::filteredAvailableAppsChanged, this,
+            [this] { m_appList.update(filteredAvailableApps()); });
+    connect(this, &SettingsModel::recentSwitchRowsChanged, this, [this] { m_recentList.update(m_recentSwitchRows); });
     reload();
 }
 
@@ -129,19 +138,29 @@ QList<SettingsModel::RuleRow> SettingsModel::buildRuleRows() const
 {
     const AppConfig& config = m_store.config();
     QList<RuleRow> rows;
+    rows.reserve(config.rules.size() + config.excluded.size());
+    // Thousands of rules hold a handful of targets: each is resolved once.
+    QHash<QString, std::optional<QString>> resolvedNames;
+    const TierBList tierB(m_presets);
     for (auto it = config.rules.constBegin(); it != config.rules.constEnd(); ++it) {
         RuleRow row;
         row.bundleID = it.key();
         row.appName = m_names.displayName(it.key());
         row.target = it.value();
-        if (const std::optional<QString> id = m_store.targetID(it.key())) {
-            if (const std::optional<SourceInfo> source = m_catalog.find(*id))
-                row.resolvedName = source->name;
+        auto resolved = resolvedNames.constFind(row.target);
+        if (resolved == resolvedNames.constEnd()) {
+            std::optional<QString> name;
+            if (const std::optional<QString> id = m_store.resolveTarget(row.target)) {
+                if (const std::optional<SourceInfo> source = m_catalog.find(*id))
+                    name = source->name;
+            }
+            resolved = resolvedNames.insert(row.target, name);
         }
+        row.resolvedName = *resolved;
         row.isRememberLast = config.lastMode.value(it.key(), false);
         row.isExcluded = false;
-        row.isExperimental = TierBList(m_presets).contains(it.key());
-        rows.append(row);
+        row.isExperimental = tierB.contains(it.key());
+        rows.append(std::move(row));
     }
     for (const QString& bundleID : config.excluded) {
         if (config.rules.contains(bundleID))
@@ -150,11 +169,30 @@ QList<SettingsModel::RuleRow> SettingsModel::buildRuleRows() const
         row.bundleID = bundleID;
         row.appName = m_names.displayName(bundleID);
         row.isExcluded = true;
-        row.isExperimental = TierBList(m_presets).contains(bundleID);
+        row.isExperimental = tierB.contains(bundleID);
         rows.append(row);
     }
-    sortByName(rows, [](const RuleRow& row) { return row.appName; });
-    return rows;
+    // Ten thousand rules sort in a blink by keys, not by comparing names:
+    // the keys are kept per name for the life of the model.
+    for (const RuleRow& row : rows) {
+        if (!m_sortKeys.contains(row.appName))
+            m_sortKeys.insert(row.appName, naturalSortKey(row.appName));
+    }
+    // Only once every key is in: an insertion may move the others.
+    std::vector<const QCollatorSortKey*> keys;
+    keys.reserve(static_cast<size_t>(rows.size()));
+    for (const RuleRow& row : rows)
+        keys.push_back(&*m_sortKeys.constFind(row.appName));
+    std::vector<qsizetype> order(static_cast<size_t>(rows.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return keys[static_cast<size_t>(a)]->compare(*keys[static_cast<size_t>(b)]) < 0;
+    });
+    QList<RuleRow> sorted;
+    sorted.reserve(rows.size());
+    for (const qsizetype i : order)
+        sorted.append(std::move(rows[i]));
+    return sorted;
 }
 
 QList<SettingsModel::RecentSwitchRow> SettingsModel::buildRecentSwitchRows() const
@@ -489,6 +527,38 @@ void SettingsModel::enableDesktopExtension()
     }
     m_desktopExtensionOff = !m_platform.workspace.limits().desktopExtensionActive;
     emit desktopExtensionChanged();
+}
+
+namespace {
+
+void openFile(Workspace& workspace, const QString& path)
+{
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        workspace.openURL(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+} // namespace
+
+void SettingsModel::openConfig()
+{
+    openFile(m_platform.workspace, m_store.configURL());
+}
+
+void SettingsModel::openLog()
+{
+    openFile(m_platform.workspace, m_logger.fileURL());
+}
+
+void SettingsModel::openLink(const QString& address)
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    if (url.isValid() && !url.scheme().isEmpty())
+        m_platform.workspace.openURL(url);
+}
+
+void SettingsModel::refreshRecentSwitches()
+{
+    assign(m_recentSwitchRows, buildRecentSwitchRows(), &SettingsModel::recentSwitchRowsChanged);
 }
 
 // --- The window's direct edits ----------------------------------------------------

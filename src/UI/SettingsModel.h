@@ -8,7 +8,10 @@
 #include "Platform/Platform.h"
 #include "Platform/WorkQueue.h"
 #include "Switching/SwitchRecord.h"
+#include "UI/KeyedListModel.h"
 
+#include <QCollatorSortKey>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -117,6 +120,8 @@ class SettingsModel final : public QObject {
     Q_PROPERTY(QStringList selectedApps READ selectedAppList WRITE setSelectedAppList NOTIFY selectedAppsChanged)
     // Derived, recomputed on every read.
     Q_PROPERTY(int managedAppCount READ managedAppCount NOTIFY rulesChanged)
+    // Every row, before the search: tells an empty list from one the search empties.
+    Q_PROPERTY(int ruleCount READ ruleCount NOTIFY rulesChanged)
     Q_PROPERTY(QList<orvane::SettingsRuleRow> filteredRules READ filteredRules NOTIFY filteredRulesChanged)
     Q_PROPERTY(QList<orvane::SettingsAppOption> filteredAvailableApps READ filteredAvailableApps NOTIFY
                    filteredAvailableAppsChanged)
@@ -129,6 +134,11 @@ class SettingsModel final : public QObject {
     Q_PROPERTY(QString desktopExtensionMessage READ desktopExtensionMessage NOTIFY desktopExtensionChanged)
     Q_PROPERTY(QList<orvane::SettingsGlobalDefaultOption> globalDefaultOptions READ globalDefaultOptions NOTIFY
                    globalDefaultOptionsChanged)
+    // The lists a person scrolls, as list models that change row by row: an
+    // edit keeps the scroll position and the row under the pointer.
+    Q_PROPERTY(QAbstractItemModel* ruleList READ ruleList CONSTANT)
+    Q_PROPERTY(QAbstractItemModel* appList READ appList CONSTANT)
+    Q_PROPERTY(QAbstractItemModel* recentList READ recentList CONSTANT)
 public:
     using RuleRow = SettingsRuleRow;
     using SourceOption = SettingsSourceOption;
@@ -177,9 +187,13 @@ public:
     const QList<AppOption>& installedApps() const { return m_installedApps; }
 
     int managedAppCount() const;
+    int ruleCount() const { return static_cast<int>(m_rules.size()); }
     QList<RuleRow> filteredRules() const;
     QList<AppOption> filteredAvailableApps() const;
     QList<GlobalDefaultOption> globalDefaultOptions() const;
+    QAbstractItemModel* ruleList() { return &m_ruleList; }
+    QAbstractItemModel* appList() { return &m_appList; }
+    QAbstractItemModel* recentList() { return &m_recentList; }
 
     // Wired by the application delegate; each may stay unset.
     std::function<std::optional<QString>()> lastActiveBundleProvider;
@@ -202,6 +216,14 @@ public:
     bool desktopExtensionOff() const { return m_desktopExtensionOff; }
     QString desktopExtensionActionLabel() const { return qtTrId("settings.desktop_extension_action"); }
     QString desktopExtensionMessage() const { return m_desktopExtensionMessage; }
+    // Fire and forget: the desktop's default handler opens the file or the
+    // address; nothing is reported. A missing file, an address that does not
+    // parse, or a document kept in memory opens nothing.
+    Q_INVOKABLE void openConfig();
+    Q_INVOKABLE void openLog();
+    Q_INVOKABLE void openLink(const QString& address);
+    // Only the recent switches, after a new attempt while the window is open.
+    void refreshRecentSwitches();
 
     std::optional<QString> roleSourceName(const QString& role) const;
     Q_INVOKABLE QString roleLabel(const QString& role) const;
@@ -274,6 +296,11 @@ private:
     bool m_showAddSheet = false;
     QSet<QString> m_selectedApps;
     QList<AppOption> m_installedApps;
+    // The rules' sort keys by name; names come and go rarely.
+    mutable QHash<QString, QCollatorSortKey> m_sortKeys;
+    KeyedListModel m_ruleList{RuleRow::staticMetaObject, "bundleID"};
+    KeyedListModel m_appList{AppOption::staticMetaObject, "bundleID"};
+    KeyedListModel m_recentList{RecentSwitchRow::staticMetaObject, "id"};
 
     // Scans in flight hold this weakly; a result that outlives the model is dropped.
     std::shared_ptr<SettingsModel*> m_self;
