@@ -1,11 +1,15 @@
 // orvane-pictures: draws every window of Orvane on a simulated desktop, in
-// light and dark, and saves them as PNG files, for scripts/run --demo, the
-// README and a look before a change is called done.
+// light and dark and in each interface language, and saves them as PNG
+// files, for scripts/run --demo, the README and a look before a change is
+// called done.
 //
-//   orvane-pictures FOLDER
+//   orvane-pictures FOLDER [LANGUAGE...]
 //
-// Runs on any Qt platform; QT_QPA_PLATFORM=offscreen needs no display.
-// Prints the path of every picture it wrote.
+// LANGUAGE is "en", "zh_Hans", "zh_Hant", "ja" or "ko"; all of them when
+// none is named. English pictures are named WINDOW-SCHEME.png, the others
+// WINDOW-LANGUAGE-SCHEME.png. Runs on any Qt platform;
+// QT_QPA_PLATFORM=offscreen needs no display. Prints the path of every
+// picture it wrote.
 
 #include "App/AppDelegate.h"
 #include "App/DesktopShell.h"
@@ -79,9 +83,11 @@ QImage iconStrip(bool dark)
     return strip;
 }
 
-int draw(const QString& folder, bool dark)
+int draw(const QString& folder, const QString& language, bool dark)
 {
+    texts::install(language);
     const QString scheme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+    const QString suffix = language == QLatin1String("en") ? scheme : language + u'-' + scheme;
     QTemporaryDir config;
     sim::SimPlatform sim;
     sim.addSource(test::layout(test::US, QStringLiteral("English (US)")));
@@ -122,7 +128,7 @@ int draw(const QString& folder, bool dark)
     settle();
 
     int failures = 0;
-    const auto file = [&](const QString& what) { return QStringLiteral("%1/%2-%3.png").arg(folder, what, scheme); };
+    const auto file = [&](const QString& what) { return QStringLiteral("%1/%2-%3.png").arg(folder, what, suffix); };
     failures += !save(iconStrip(dark), file(QStringLiteral("icon")));
 
     delegate.menuController().showPopover();
@@ -150,7 +156,12 @@ int draw(const QString& folder, bool dark)
 
     delegate.showOnboarding();
     settle();
-    failures += !grab(windowNamed(QStringLiteral("onboarding")), file(QStringLiteral("onboarding")));
+    QQuickWindow* onboarding = windowNamed(QStringLiteral("onboarding"));
+    failures += !grab(onboarding, file(QStringLiteral("onboarding")));
+    // The pickers of the proposals, the widest the window gets.
+    if (onboarding)
+        onboarding->setProperty("editing", true);
+    failures += !grab(onboarding, file(QStringLiteral("onboarding-editing")));
     return failures;
 }
 
@@ -166,17 +177,30 @@ int main(int argc, char** argv)
         std::fputs(qPrintable(qFormatLogMessage(type, context, message) + QLatin1Char('\n')), stderr);
     });
     QApplication app(argc, argv);
-    texts::install();
     if (argc < 2) {
-        std::fputs("usage: orvane-pictures FOLDER\n", stderr);
+        std::fputs("usage: orvane-pictures FOLDER [LANGUAGE...]\n", stderr);
         return 2;
     }
+    QStringList languages;
+    for (int i = 2; i < argc; ++i) {
+        const QString language = QString::fromLocal8Bit(argv[i]);
+        if (!texts::languages().contains(language)) {
+            std::fprintf(stderr, "orvane-pictures: no language %s (%s)\n", argv[i],
+                         qPrintable(texts::languages().join(QLatin1String(", "))));
+            return 2;
+        }
+        languages.append(language);
+    }
+    if (languages.isEmpty())
+        languages = texts::languages();
     const QString folder = QString::fromLocal8Bit(argv[1]);
     if (!QDir().mkpath(folder)) {
         std::fprintf(stderr, "orvane-pictures: cannot make %s\n", argv[1]);
         return 1;
     }
-    const int failures = draw(folder, false) + draw(folder, true);
+    int failures = 0;
+    for (const QString& language : languages)
+        failures += draw(folder, language, false) + draw(folder, language, true);
     if (failures)
         std::fprintf(stderr, "orvane-pictures: %d pictures could not be drawn\n", failures);
     return failures ? 1 : 0;
