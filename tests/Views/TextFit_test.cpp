@@ -46,6 +46,8 @@ struct TextFit : ViewsTest, ::testing::WithParamInterface<QString> {
         if (!window)
             return {QStringLiteral("no window")};
         settle();
+        // Layouts settle when the window is drawn: draw it once.
+        window->grabWindow();
         const QRectF bounds(0, 0, window->width(), window->height());
         QString font = texts::fontFamily(texts::current());
         if (!QFontDatabase::families().contains(font))

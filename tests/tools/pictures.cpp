@@ -98,8 +98,13 @@ int draw(const QString& folder, const QString& language, bool dark)
     sim.addRunningApp({QString::fromLatin1(kOwnBundleID), QStringLiteral("Orvane"), 100, {}, {}});
     sim.addRunningApp({CHAT, QStringLiteral("Chat"), 102, {}, {}});
     sim.addRunningApp({TERMINAL, QStringLiteral("Terminal"), 103, {}, {}});
-    for (const char* id : {"org.gnome.Terminal", "org.telegram.desktop", "wechat", "org.kde.kate", "thunderbird"})
-        sim.addInstalledApp(QString::fromLatin1(id), QString::fromLatin1(id), QStringLiteral("/usr/share/applications/%1.desktop").arg(QString::fromLatin1(id)));
+    const std::pair<const char*, const char*> installed[] = {
+        {"org.gnome.Terminal", "Terminal"}, {"org.telegram.desktop", "Telegram"}, {"wechat", "WeChat"},
+        {"org.kde.kate", "Kate"},           {"thunderbird", "Thunderbird"},
+    };
+    for (const auto& [id, name] : installed)
+        sim.addInstalledApp(QString::fromLatin1(id), QString::fromLatin1(name),
+                            QStringLiteral("/usr/share/applications/%1.desktop").arg(QString::fromLatin1(id)));
     sim.installTextServices();
 
     AppConfig initial;
