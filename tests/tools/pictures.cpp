@@ -134,7 +134,9 @@ int draw(const QString& folder, const QString& language, bool dark)
 
     int failures = 0;
     const auto file = [&](const QString& what) { return QStringLiteral("%1/%2-%3.png").arg(folder, what, suffix); };
-    failures += !save(iconStrip(dark), file(QStringLiteral("icon")));
+    // The status icon has no text.
+    if (language == QLatin1String("en"))
+        failures += !save(iconStrip(dark), file(QStringLiteral("icon")));
 
     delegate.menuController().showPopover();
     failures += !grab(shell->popover(), file(QStringLiteral("popover")));

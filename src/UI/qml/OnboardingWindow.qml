@@ -51,13 +51,21 @@ Window {
         anchors.margins: 28
         spacing: 14
 
-        // Header
-        RowLayout {
+        // Header. Anchored rather than a row layout: a row keeps the height
+        // its texts had while they wrapped at their first, narrow width,
+        // and a short (one-line) title block then pushed the icon down.
+        Item {
             Layout.fillWidth: true
-            spacing: 14
-            AppIcon { icon: "org.orvane.Orvane"; size: 56 }
+            implicitHeight: Math.max(headerIcon.height, headerTexts.implicitHeight)
+            AppIcon {
+                id: headerIcon
+                anchors.verticalCenter: parent.verticalCenter
+                icon: "org.orvane.Orvane"
+                size: 56
+            }
             ColumnLayout {
-                Layout.fillWidth: true
+                id: headerTexts
+                anchors { left: headerIcon.right; leftMargin: 14; right: parent.right; verticalCenter: parent.verticalCenter }
                 spacing: 4
                 Text {
                     objectName: "onboardingTitle"
