@@ -236,7 +236,7 @@
         <source>%n application rules</source>
         <extracomment>%n: number of proposed rules that are on</extracomment>
         <translation>
-            <numerusform>%n 件のアプリのルール</numerusform>
+            <numerusform>アプリのルール %n 件</numerusform>
         </translation>
     </message>
     <message id="onboarding.try_button">

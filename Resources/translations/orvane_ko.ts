@@ -415,7 +415,7 @@
     </message>
     <message id="settings.excluded_badge">
         <source>Left alone</source>
-        <translation>관리 안 함</translation>
+        <translation>제외됨</translation>
     </message>
     <message id="settings.source_unavailable">
         <source>Input source not available</source>

@@ -415,7 +415,7 @@
     </message>
     <message id="settings.excluded_badge">
         <source>Left alone</source>
-        <translation>不管理</translation>
+        <translation>已排除</translation>
     </message>
     <message id="settings.source_unavailable">
         <source>Input source not available</source>
