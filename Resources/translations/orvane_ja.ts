@@ -128,7 +128,7 @@
     </message>
     <message id="menu.disable_rule">
         <source>No switching</source>
-        <translation>切り替えない</translation>
+        <translation>切替なし</translation>
     </message>
     <message id="menu.enable">
         <source>Switch automatically</source>
