@@ -51,9 +51,9 @@ Window {
         anchors.margins: 28
         spacing: 14
 
-        // Header. Anchored rather than a row layout: a row keeps the height
-        // its texts had while they wrapped at their first, narrow width,
-        // and a short (one-line) title block then pushed the icon down.
+        // Header. Anchored rather than a row layout: the row layout kept its
+        // texts at the height of an earlier pass, so a one-line title block
+        // (Chinese, Japanese) pushed the icon down into the card.
         Item {
             Layout.fillWidth: true
             implicitHeight: Math.max(headerIcon.height, headerTexts.implicitHeight)
