@@ -467,11 +467,11 @@
         <translation>Tick several applications to add them at once.</translation>
     </message>
     <message id="settings.add_selected" numerus="yes">
-        <source>Add %n Applications</source>
+        <source>Add Selected (%n)</source>
         <extracomment>%n: number of ticked applications</extracomment>
         <translation>
-            <numerusform>Add %n Application</numerusform>
-            <numerusform>Add %n Applications</numerusform>
+            <numerusform>Add Selected (%n)</numerusform>
+            <numerusform>Add Selected (%n)</numerusform>
         </translation>
     </message>
     <message id="settings.open_config">

@@ -211,8 +211,13 @@ void AppDelegate::applicationDidFinishLaunching(const LaunchContext& launch)
             return;
         (*self)->m_switchHistory.append(record);
         scheduler.post([weak] {
-            if (const auto later = weak.lock())
-                (*later)->refresh();
+            const auto later = weak.lock();
+            if (!later)
+                return;
+            (*later)->refresh();
+            // An open settings window follows the switches as they happen.
+            if ((*later)->m_settingsModel)
+                (*later)->m_settingsModel->refreshRecentSwitches();
         });
     };
 

@@ -2,6 +2,8 @@
 
 #include "App/AppDelegate.h"
 #include "App/PopoverPlacement.h"
+#include "Platform/X11/DesktopEntries.h"
+#include "AboutLinks.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -112,8 +114,15 @@ views::ViewEngine& DesktopShell::views()
 {
     // Made with the first window: a session that never opens one keeps the
     // QML engine's memory.
-    if (!m_views)
+    if (!m_views) {
         m_views = std::make_unique<views::ViewEngine>(*m_theme);
+        // The desktop entries of the X11 and Wayland desktops alike; the
+        // simulated desktop's applications have none and get the fallback.
+        m_views->setAppIconLookup([](const QString& bundleID) {
+            const std::optional<x11::DesktopEntry> entry = x11::DesktopEntries().byID(bundleID);
+            return entry ? entry->iconName : QString();
+        });
+    }
     return *m_views;
 }
 
@@ -223,7 +232,12 @@ std::unique_ptr<ShellWindow> DesktopShell::makeSettingsWindow()
     std::unique_ptr<QQuickWindow> window = views().createWindow(
         QStringLiteral("SettingsWindow"),
         {{QStringLiteral("model"), QVariant::fromValue(&m_delegate.settingsModel())},
-         {QStringLiteral("version"), m_options.version}});
+         {QStringLiteral("version"), m_options.version},
+         {QStringLiteral("links"),
+          QVariantMap{{QStringLiteral("website"), QString::fromUtf8(about::kWebsite)},
+                      {QStringLiteral("faq"), QString::fromUtf8(about::kFaq)},
+                      {QStringLiteral("privacy"), QString::fromUtf8(about::kPrivacy)},
+                      {QStringLiteral("contact"), QString::fromUtf8(about::kContact)}}}});
     if (!window)
         return nullptr;
     nameAsOrvane(*window);

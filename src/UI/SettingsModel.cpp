@@ -2,7 +2,9 @@
 
 #include "UI/RoleNames.h"
 
+#include <QFileInfo>
 #include <QHash>
+#include <QUrl>
 
 #include <algorithm>
 #include <charconv>
@@ -60,6 +62,10 @@ SettingsModel::SettingsModel(Parts parts, QObject* parent)
     // The autostart entry is a file a person may change by hand.
     m_platform.loginItem.setChangeHandler(
         [this] { assign(m_launchAtLogin, readLaunchAtLogin(), &SettingsModel::launchAtLoginChanged); });
+    connect(this, &SettingsModel::filteredRulesChanged, this, [this] { m_ruleList.update(filteredRules()); });
+    connect(this, &SettingsModel::filteredAvailableAppsChanged, this,
+            [this] { m_appList.update(filteredAvailableApps()); });
+    connect(this, &SettingsModel::recentSwitchRowsChanged, this, [this] { m_recentList.update(m_recentSwitchRows); });
     reload();
 }
 
@@ -466,6 +472,38 @@ void SettingsModel::copyDiagnostics()
 {
     if (copyDiagnosticsAction)
         copyDiagnosticsAction();
+}
+
+namespace {
+
+void openFile(Workspace& workspace, const QString& path)
+{
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        workspace.openURL(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+} // namespace
+
+void SettingsModel::openConfig()
+{
+    openFile(m_platform.workspace, m_store.configURL());
+}
+
+void SettingsModel::openLog()
+{
+    openFile(m_platform.workspace, m_logger.fileURL());
+}
+
+void SettingsModel::openLink(const QString& address)
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    if (url.isValid() && !url.scheme().isEmpty())
+        m_platform.workspace.openURL(url);
+}
+
+void SettingsModel::refreshRecentSwitches()
+{
+    assign(m_recentSwitchRows, buildRecentSwitchRows(), &SettingsModel::recentSwitchRowsChanged);
 }
 
 // --- The window's direct edits ----------------------------------------------------

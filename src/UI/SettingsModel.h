@@ -8,6 +8,7 @@
 #include "Platform/Platform.h"
 #include "Platform/WorkQueue.h"
 #include "Switching/SwitchRecord.h"
+#include "UI/KeyedListModel.h"
 
 #include <QList>
 #include <QObject>
@@ -117,11 +118,18 @@ class SettingsModel final : public QObject {
     Q_PROPERTY(QStringList selectedApps READ selectedAppList WRITE setSelectedAppList NOTIFY selectedAppsChanged)
     // Derived, recomputed on every read.
     Q_PROPERTY(int managedAppCount READ managedAppCount NOTIFY rulesChanged)
+    // Every row, before the search: tells an empty list from one the search empties.
+    Q_PROPERTY(int ruleCount READ ruleCount NOTIFY rulesChanged)
     Q_PROPERTY(QList<orvane::SettingsRuleRow> filteredRules READ filteredRules NOTIFY filteredRulesChanged)
     Q_PROPERTY(QList<orvane::SettingsAppOption> filteredAvailableApps READ filteredAvailableApps NOTIFY
                    filteredAvailableAppsChanged)
     Q_PROPERTY(QList<orvane::SettingsGlobalDefaultOption> globalDefaultOptions READ globalDefaultOptions NOTIFY
                    globalDefaultOptionsChanged)
+    // The lists a person scrolls, as list models that change row by row: an
+    // edit keeps the scroll position and the row under the pointer.
+    Q_PROPERTY(QAbstractItemModel* ruleList READ ruleList CONSTANT)
+    Q_PROPERTY(QAbstractItemModel* appList READ appList CONSTANT)
+    Q_PROPERTY(QAbstractItemModel* recentList READ recentList CONSTANT)
 public:
     using RuleRow = SettingsRuleRow;
     using SourceOption = SettingsSourceOption;
@@ -170,9 +178,13 @@ public:
     const QList<AppOption>& installedApps() const { return m_installedApps; }
 
     int managedAppCount() const;
+    int ruleCount() const { return static_cast<int>(m_rules.size()); }
     QList<RuleRow> filteredRules() const;
     QList<AppOption> filteredAvailableApps() const;
     QList<GlobalDefaultOption> globalDefaultOptions() const;
+    QAbstractItemModel* ruleList() { return &m_ruleList; }
+    QAbstractItemModel* appList() { return &m_appList; }
+    QAbstractItemModel* recentList() { return &m_recentList; }
 
     // Wired by the application delegate; each may stay unset.
     std::function<std::optional<QString>()> lastActiveBundleProvider;
@@ -189,6 +201,14 @@ public:
     Q_INVOKABLE void scanInstalledApps();
     Q_INVOKABLE void diagnose();
     Q_INVOKABLE void copyDiagnostics();
+    // Fire and forget: the desktop's default handler opens the file or the
+    // address; nothing is reported. A missing file, an address that does not
+    // parse, or a document kept in memory opens nothing.
+    Q_INVOKABLE void openConfig();
+    Q_INVOKABLE void openLog();
+    Q_INVOKABLE void openLink(const QString& address);
+    // Only the recent switches, after a new attempt while the window is open.
+    void refreshRecentSwitches();
 
     std::optional<QString> roleSourceName(const QString& role) const;
     Q_INVOKABLE QString roleLabel(const QString& role) const;
@@ -258,6 +278,9 @@ private:
     bool m_showAddSheet = false;
     QSet<QString> m_selectedApps;
     QList<AppOption> m_installedApps;
+    KeyedListModel m_ruleList{RuleRow::staticMetaObject, "bundleID"};
+    KeyedListModel m_appList{AppOption::staticMetaObject, "bundleID"};
+    KeyedListModel m_recentList{RecentSwitchRow::staticMetaObject, "id"};
 
     // Scans in flight hold this weakly; a result that outlives the model is dropped.
     std::shared_ptr<SettingsModel*> m_self;

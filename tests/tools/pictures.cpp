@@ -111,6 +111,13 @@ int draw(const QString& folder, const QString& language, bool dark)
     initial.onboardingDone = true;
     initial.rules[CHAT] = roles::native;
     initial.rules[TERMINAL] = roles::english;
+    // The rules page's other kinds of row: remember-last, a source that is
+    // gone, an application left alone under a global default.
+    initial.lastMode[TERMINAL] = true;
+    initial.rules[QStringLiteral("org.kde.kate")] = QStringLiteral("xkb:fr");
+    initial.rules[QStringLiteral("org.telegram.desktop")] = test::PINYIN;
+    initial.excluded.append(QStringLiteral("thunderbird"));
+    initial.globalDefault = roles::english;
     FixedAppearance appearance(dark ? ColorScheme::Dark : ColorScheme::Light);
     DesktopShell* shell = nullptr;
     AppDelegate::Options options;
@@ -155,10 +162,24 @@ int draw(const QString& folder, const QString& language, bool dark)
     delegate.showSettings();
     settle();
     QQuickWindow* settings = windowNamed(QStringLiteral("settings"));
+    // The rules list shows a moment after the window.
+    for (int i = 0; i < 100 && settings && !settings->property("rulesReady").toBool(); ++i)
+        settle(1);
     for (const char* page : {"general", "inputsRules", "advanced", "about"}) {
         if (settings)
             settings->setProperty("page", QString::fromLatin1(page));
         failures += !grab(settings, file(QStringLiteral("settings-%1").arg(QString::fromLatin1(page))));
+    }
+    if (settings) {
+        settings->setProperty("page", QStringLiteral("inputsRules"));
+        SettingsModel& model = delegate.settingsModel();
+        model.setShowAddSheet(true);
+        settle();
+        sim.runDue(); // the scan's answer
+        settle();
+        model.toggleSelection(QStringLiteral("wechat"));
+        failures += !grab(settings, file(QStringLiteral("settings-add")));
+        model.setShowAddSheet(false);
     }
 
     delegate.showOnboarding();

@@ -1,5 +1,7 @@
 #include "Platform/X11/DesktopEntries.h"
 
+#include <QProcess>
+
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 
@@ -112,6 +114,12 @@ std::optional<QString> DesktopEntries::launch(const QString& filename)
 
 bool DesktopEntries::openURI(const QString& uri)
 {
+    // xdg-open knows each desktop's own way to the default handler (and a
+    // person or a test may put their own first on PATH). Started detached
+    // with the address as its one argument, never through a shell, and not
+    // waited for: opening is fire and forget.
+    if (QProcess::startDetached(QStringLiteral("xdg-open"), {uri}))
+        return true;
     const QByteArray utf8 = uri.toUtf8();
     GError* error = nullptr;
     const bool ok = g_app_info_launch_default_for_uri(utf8.constData(), nullptr, &error);

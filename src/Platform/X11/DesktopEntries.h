@@ -32,7 +32,7 @@ public:
     // Launches the application of the entry file at `filename`; nothing on
     // success, the reason otherwise.
     static std::optional<QString> launch(const QString& filename);
-    // Opens a URL with the user's default handler.
+    // Opens a URL with the user's default handler: xdg-open, else GIO.
     static bool openURI(const QString& uri);
 
 private:

@@ -9,6 +9,7 @@ RowLayout {
     property alias text: title.text
     property var options: []
     property string current
+    property alias picker: picker
     signal chosen(string id)
     spacing: 12
 
@@ -25,11 +26,12 @@ RowLayout {
         model: row.options
         textRole: "label"
         valueRole: "id"
-        currentIndex: indexOfValue(row.current)
+        // Also when the choices arrive after the value.
+        currentIndex: { count; return indexOfValue(row.current) }
         Accessible.name: title.text
         onActivated: function(index) {
             const id = row.options[index].id
-            currentIndex = Qt.binding(function() { return indexOfValue(row.current) })
+            currentIndex = Qt.binding(function() { count; return indexOfValue(row.current) })
             if (id !== row.current)
                 row.chosen(id)
         }

@@ -1,11 +1,14 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 
 // A push button in our colours: filled with the accent when it is the
 // window's main action, on the card colour with a thin border otherwise.
+// An optional symbol stands before the text.
 Button {
     id: button
     property bool accent: false
+    property string symbol
     hoverEnabled: true
     font.pixelSize: 13
     leftPadding: 14
@@ -14,14 +17,26 @@ Button {
     bottomPadding: 6
     Accessible.name: text
     Accessible.onPressAction: button.clicked()
-    contentItem: Text {
-        text: button.text
-        font: button.font
-        color: button.accent ? "white" : theme.primary
-        opacity: button.enabled ? 1 : 0.45
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
+    contentItem: RowLayout {
+        spacing: 6
+        Symbol {
+            visible: button.symbol !== ""
+            name: button.symbol
+            size: 12
+            color: label.color
+            opacity: label.opacity
+        }
+        Text {
+            id: label
+            Layout.fillWidth: true
+            text: button.text
+            font: button.font
+            color: button.accent ? "white" : theme.primary
+            opacity: button.enabled ? 1 : 0.45
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
     }
     background: Rectangle {
         implicitWidth: 72

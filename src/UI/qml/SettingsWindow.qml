@@ -8,7 +8,12 @@ Window {
     id: window
     required property var model
     required property string version
+    // The about page's addresses: website, faq, privacy, contact.
+    property var links: ({})
     property string page: "general"
+    // The rules list waits until the window has been on screen a moment,
+    // so that it opens without first building every row. Stays true.
+    property bool rulesReady: false
 
     objectName: "settings"
     title: qsTrId("settings.title")
@@ -118,7 +123,9 @@ Window {
                     x: 24
                     y: 24
                     width: scroller.availableWidth - 48
-                    sourceComponent: window.page === "general" ? generalPage : titleOnlyPage
+                    sourceComponent: window.page === "inputsRules" ? inputsRulesPage
+                                   : window.page === "advanced" ? advancedPage
+                                   : window.page === "about" ? aboutPage : generalPage
                 }
             }
         }
@@ -129,14 +136,54 @@ Window {
         GeneralPage { model: window.model }
     }
     Component {
-        id: titleOnlyPage
-        ColumnLayout {
-            spacing: 18
-            SectionTitle {
-                Layout.fillWidth: true
-                text: qsTrId(window.pages.find(function(p) { return p.page === window.page }).key)
-                symbol: window.pages.find(function(p) { return p.page === window.page }).symbol
-            }
+        id: inputsRulesPage
+        InputsRulesPage {
+            model: window.model
+            rulesReady: window.rulesReady
+            listViewport: Math.max(240, scroller.height - 120)
+        }
+    }
+    Component {
+        id: advancedPage
+        AdvancedPage { model: window.model }
+    }
+    Component {
+        id: aboutPage
+        AboutPage { model: window.model; version: window.version; links: window.links }
+    }
+
+    AddAppSheet {
+        id: sheet
+        settings: window.model
+    }
+    Connections {
+        target: window.model
+        function onShowAddSheetChanged() {
+            if (window.model.showAddSheet)
+                sheet.open()
+            else
+                sheet.close()
+        }
+    }
+
+    Timer {
+        id: rulesDeferral
+        interval: 50
+        onTriggered: window.rulesReady = true
+    }
+    onVisibleChanged: {
+        if (visible && !rulesReady && !rulesDeferral.running)
+            rulesDeferral.start()
+    }
+
+    // Ctrl+F: the search field of what is in front.
+    Shortcut {
+        sequence: StandardKey.Find
+        onActivated: {
+            if (sheet.opened)
+                sheet.searchField.forceActiveFocus()
+            else if (window.page === "inputsRules" && pageLoader.item)
+                pageLoader.item.searchField.forceActiveFocus()
         }
     }
 }

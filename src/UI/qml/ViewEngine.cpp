@@ -69,4 +69,18 @@ bool ViewEngine::hasIcon(const QString& icon) const
     return AppIconProvider::exists(icon);
 }
 
+QString ViewEngine::appIcon(const QString& bundleID)
+{
+    const auto cached = m_appIcons.constFind(bundleID);
+    if (cached != m_appIcons.constEnd())
+        return *cached;
+    QString icon = m_iconLookup && !bundleID.isEmpty() ? m_iconLookup(bundleID) : QString();
+    if (icon.isEmpty() || !AppIconProvider::exists(icon)) {
+        static const QString generic = QStringLiteral("application-x-executable");
+        icon = AppIconProvider::exists(generic) ? generic : QString();
+    }
+    m_appIcons.insert(bundleID, icon);
+    return icon;
+}
+
 } // namespace orvane::views

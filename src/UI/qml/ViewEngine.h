@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 class QQmlEngine;
@@ -35,8 +37,20 @@ public:
     // Whether a desktop icon exists for the views' application icons.
     Q_INVOKABLE bool hasIcon(const QString& icon) const;
 
+    // What an application's desktop entry names as its icon (a theme name
+    // or a file path); empty when the entry names none or is not there.
+    using IconLookup = std::function<QString(const QString& bundleID)>;
+    void setAppIconLookup(IconLookup lookup) { m_iconLookup = std::move(lookup); }
+    // The icon to draw for the application with this id: its entry's icon
+    // when the desktop has it, else a generic application icon, else ""
+    // (the views draw a quiet tile). Kept per id for the life of the engine,
+    // the fallback too, so a long list asks each entry once.
+    Q_INVOKABLE QString appIcon(const QString& bundleID);
+
 private:
     std::unique_ptr<QQmlEngine> m_engine;
+    IconLookup m_iconLookup;
+    QHash<QString, QString> m_appIcons;
 };
 
 } // namespace orvane::views
