@@ -464,10 +464,10 @@
         <translation>複数のアプリにチェックを入れると、まとめて追加できます。</translation>
     </message>
     <message id="settings.add_selected" numerus="yes">
-        <source>Add %n Applications</source>
+        <source>Add Selected (%n)</source>
         <extracomment>%n: number of ticked applications</extracomment>
         <translation>
-            <numerusform>%n 個のアプリを追加</numerusform>
+            <numerusform>選択したアプリを追加（%n）</numerusform>
         </translation>
     </message>
     <message id="settings.open_config">

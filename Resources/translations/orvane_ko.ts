@@ -464,10 +464,10 @@
         <translation>여러 앱을 선택하면 한 번에 추가할 수 있습니다.</translation>
     </message>
     <message id="settings.add_selected" numerus="yes">
-        <source>Add %n Applications</source>
+        <source>Add Selected (%n)</source>
         <extracomment>%n: number of ticked applications</extracomment>
         <translation>
-            <numerusform>앱 %n개 추가</numerusform>
+            <numerusform>선택한 앱 추가(%n)</numerusform>
         </translation>
     </message>
     <message id="settings.open_config">

@@ -464,10 +464,10 @@
         <translation>勾选多个应用，即可一次全部添加。</translation>
     </message>
     <message id="settings.add_selected" numerus="yes">
-        <source>Add %n Applications</source>
+        <source>Add Selected (%n)</source>
         <extracomment>%n: number of ticked applications</extracomment>
         <translation>
-            <numerusform>添加 %n 个应用</numerusform>
+            <numerusform>添加所选应用（%n）</numerusform>
         </translation>
     </message>
     <message id="settings.open_config">

@@ -464,10 +464,10 @@
         <translation>勾選多個應用程式，即可一次全部加入。</translation>
     </message>
     <message id="settings.add_selected" numerus="yes">
-        <source>Add %n Applications</source>
+        <source>Add Selected (%n)</source>
         <extracomment>%n: number of ticked applications</extracomment>
         <translation>
-            <numerusform>加入 %n 個應用程式</numerusform>
+            <numerusform>加入所選應用程式（%n）</numerusform>
         </translation>
     </message>
     <message id="settings.open_config">

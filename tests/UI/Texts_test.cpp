@@ -225,7 +225,7 @@ TEST(Texts, InstallsTheChosenLanguage)
     EXPECT_FALSE(texts::install(QStringLiteral("ja")).isEmpty());
     EXPECT_EQ(texts::current(), QStringLiteral("ja"));
     EXPECT_EQ(qtTrId("onboarding.title"), QStringLiteral("Orvane へようこそ"));
-    EXPECT_EQ(qtTrId("settings.add_selected", 3), QStringLiteral("3 個のアプリを追加"));
+    EXPECT_EQ(qtTrId("settings.add_selected", 3), QStringLiteral("選択したアプリを追加（3）"));
     texts::install(QStringLiteral("zh_Hant"));
     EXPECT_EQ(qtTrId("menu.quit"), QStringLiteral("結束"));
     texts::install(QStringLiteral("xx"));
