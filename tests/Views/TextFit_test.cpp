@@ -157,6 +157,19 @@ TEST_P(TextFit, PopoverSettingsAndBanner)
         settings->setProperty("page", QString::fromLatin1(page));
         EXPECT_EQ(cutOff(settings), QStringList()) << "settings page " << page;
     }
+    // The add sheet with an application ticked: its button counts.
+    settings->setProperty("page", QStringLiteral("inputsRules"));
+    SettingsModel& model = delegate->settingsModel();
+    model.setShowAddSheet(true);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            sim.runDue();
+            return !model.isScanning();
+        },
+        5000));
+    model.toggleSelection(QStringLiteral("wechat"));
+    EXPECT_EQ(cutOff(settings), QStringList()) << "add sheet";
+    model.setShowAddSheet(false);
 
     // The longest detail a banner carries.
     delegate->showBanner(qtTrId("banner.title"), qtTrId("banner.xwayland_only_detail"));
