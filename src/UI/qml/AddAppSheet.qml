@@ -116,6 +116,10 @@ Popup {
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 model: sheet.settings.appList
+                // Tab goes through the rows' buttons, not to the list itself.
+                activeFocusOnTab: false
+                keyNavigationEnabled: false
+                currentIndex: -1
                 Accessible.role: Accessible.List
                 Accessible.name: qsTrId("settings.add_sheet_title")
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
@@ -216,7 +220,7 @@ Popup {
             Text {
                 objectName: "addListState"
                 anchors.centerIn: parent
-                visible: apps.count === 0
+                visible: sheet.settings.appList.count === 0
                 text: sheet.settings.isScanning ? qsTrId("settings.scanning") : qsTrId("settings.add_empty")
                 font.pixelSize: 12
                 color: theme.secondary
