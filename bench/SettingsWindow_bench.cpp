@@ -221,6 +221,20 @@ int main(int argc, char** argv)
             [&] { return delegate.store().config().lastMode.value(id, false) == on; }));
     }
 
+    // Where an edit's time goes: the store's save, the model's rebuild.
+    Figures save;
+    Figures reload;
+    for (int i = 0; i < rounds; ++i) {
+        const QString id = bundle(3 + 4 * i);
+        QElapsedTimer clock;
+        clock.start();
+        delegate.store().setLastMode(id, i % 2 == 0);
+        save.add(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        clock.restart();
+        model.reload();
+        reload.add(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    }
+
     std::printf("Settings window, %d rules, %d rounds, Qt platform %s\n", kRules, rounds,
                 qPrintable(QGuiApplication::platformName()));
     std::printf("%-52s %9s %9s  %s\n", "measure", "p50_ms", "max_ms", "notes");
@@ -229,6 +243,8 @@ int main(int argc, char** argv)
     row("search text -> narrowed list drawn", filter, "10 rows match; target <= 50");
     row("search cleared -> whole list drawn", clear, "");
     row("one edit (remember switch) -> drawn", edit, "saves the document too; target <= 50");
+    row("  of which: the store's save with its backup", save, "");
+    row("  of which: the model's rebuild and the list's update", reload, "");
     std::printf("%-52s %9.1f %9s  %s\n", "resident memory after the window was shown (MB)", shown, "",
                 qPrintable(QStringLiteral("%1 MB before it").arg(before, 0, 'f', 1)));
     return 0;

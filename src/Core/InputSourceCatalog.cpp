@@ -1,4 +1,5 @@
 #include "Core/InputSourceCatalog.h"
+#include "Core/NaturalOrder.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -7,7 +8,9 @@
 
 namespace orvane {
 
-int naturalCompare(const QString& a, const QString& b)
+namespace {
+
+QCollator& naturalCollator()
 {
     // QCollator is not safe to share between threads; the installed-apps scan
     // sorts off the main thread.
@@ -20,7 +23,19 @@ int naturalCompare(const QString& a, const QString& b)
         c.setCaseSensitivity(Qt::CaseInsensitive);
         return c;
     }();
-    return collator.compare(a, b);
+    return collator;
+}
+
+} // namespace
+
+int naturalCompare(const QString& a, const QString& b)
+{
+    return naturalCollator().compare(a, b);
+}
+
+QCollatorSortKey naturalSortKey(const QString& name)
+{
+    return naturalCollator().sortKey(name);
 }
 
 InputSourceCatalog::InputSourceCatalog(TextInputSources& service, SystemInfo& system)

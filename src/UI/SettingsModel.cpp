@@ -1,5 +1,6 @@
 #include "UI/SettingsModel.h"
 
+#include "Core/NaturalOrder.h"
 #include "UI/RoleNames.h"
 
 #include <QFileInfo>
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <numeric>
+#include <vector>
 
 namespace orvane {
 
@@ -157,8 +160,27 @@ QList<SettingsModel::RuleRow> SettingsModel::buildRuleRows() const
         row.isExperimental = TierBList(m_presets).contains(bundleID);
         rows.append(row);
     }
-    sortByName(rows, [](const RuleRow& row) { return row.appName; });
-    return rows;
+    // Ten thousand rules sort in a blink by keys, not by comparing names:
+    // the keys are kept per name for the life of the model.
+    for (const RuleRow& row : rows) {
+        if (!m_sortKeys.contains(row.appName))
+            m_sortKeys.insert(row.appName, naturalSortKey(row.appName));
+    }
+    // Only once every key is in: an insertion may move the others.
+    std::vector<const QCollatorSortKey*> keys;
+    keys.reserve(static_cast<size_t>(rows.size()));
+    for (const RuleRow& row : rows)
+        keys.push_back(&*m_sortKeys.constFind(row.appName));
+    std::vector<qsizetype> order(static_cast<size_t>(rows.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return keys[static_cast<size_t>(a)]->compare(*keys[static_cast<size_t>(b)]) < 0;
+    });
+    QList<RuleRow> sorted;
+    sorted.reserve(rows.size());
+    for (const qsizetype i : order)
+        sorted.append(std::move(rows[i]));
+    return sorted;
 }
 
 QList<SettingsModel::RecentSwitchRow> SettingsModel::buildRecentSwitchRows() const

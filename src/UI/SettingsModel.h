@@ -10,6 +10,8 @@
 #include "Switching/SwitchRecord.h"
 #include "UI/KeyedListModel.h"
 
+#include <QCollatorSortKey>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -278,6 +280,8 @@ private:
     bool m_showAddSheet = false;
     QSet<QString> m_selectedApps;
     QList<AppOption> m_installedApps;
+    // The rules' sort keys by name; names come and go rarely.
+    mutable QHash<QString, QCollatorSortKey> m_sortKeys;
     KeyedListModel m_ruleList{RuleRow::staticMetaObject, "bundleID"};
     KeyedListModel m_appList{AppOption::staticMetaObject, "bundleID"};
     KeyedListModel m_recentList{RecentSwitchRow::staticMetaObject, "id"};

@@ -100,12 +100,13 @@ struct Desk {
     void start(const QStringList& args = {}, const QProcessEnvironment& environment = {})
     {
         AppDelegate::Options options;
-        options.logPath = QStringLiteral("/dev/null");
+        options.logPath = logPath;
         options.echo = nullptr;
-        options.initialConfig = config;
+        if (inMemory)
+            options.initialConfig = config;
         options.version = version;
         options.build = build;
-        options.configPath = QStringLiteral("/home/u/.config/Orvane/config.json");
+        options.configPath = configPath;
         options.makeScanQueue = [] { return std::make_unique<InlineWorkQueue>(); };
         options.makeShell = [this](AppDelegate& delegate) -> std::unique_ptr<Shell> {
             if (makeShell)
@@ -154,6 +155,10 @@ struct Desk {
 
     sim::SimPlatform sim;
     AppConfig config;
+    // False: the store is the file at configPath (which the test writes).
+    bool inMemory = true;
+    QString configPath = QStringLiteral("/home/u/.config/Orvane/config.json");
+    QString logPath = QStringLiteral("/dev/null");
     bool display = true;
     std::optional<QString> version = QStringLiteral("0.1.0");
     std::optional<QString> build = QStringLiteral("7");

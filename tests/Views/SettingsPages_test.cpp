@@ -4,6 +4,8 @@
 
 #include <QAbstractItemModel>
 #include <QAccessible>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QQuickItem>
 #include <QThread>
 
@@ -35,12 +37,27 @@ struct Pages : SchemeHolder, Desk {
         sim.addInstalledApp(MAIL, QStringLiteral("Mail"), QStringLiteral("/usr/share/applications/mail.desktop"));
     }
 
-    static void settle() { ViewsTest::settle(); }
+    // Lists make and drop their rows in the window's polish pass, which runs
+    // with the render loop's timer: let that come round too.
+    static void settle()
+    {
+        ViewsTest::settle();
+        QTest::qWait(20);
+        ViewsTest::settle();
+    }
     static QQuickItem* find(QQuickWindow* window, const QString& name) { return ViewsTest::find(window, name); }
-    static void click(QQuickItem* item) { ViewsTest::click(item); }
+    static void click(QQuickItem* item)
+    {
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->isVisible()) << qPrintable(item->objectName());
+        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        QTest::mouseClick(item->window(), Qt::LeftButton, {}, at);
+        settle();
+    }
     static void key(QQuickWindow* window, int k, Qt::KeyboardModifiers modifiers = {})
     {
-        ViewsTest::key(window, k, modifiers);
+        QTest::keyClick(window, static_cast<Qt::Key>(k), modifiers);
+        settle();
     }
     static QQuickWindow* settingsWindow()
     {
@@ -83,9 +100,11 @@ struct Pages : SchemeHolder, Desk {
         }
         return nullptr;
     }
+    // The row on screen: a removed row's item may wait to be deleted.
     QQuickItem* row(QQuickWindow* window, const QString& bundleID)
     {
-        return find(window, QStringLiteral("rule_") + bundleID);
+        QQuickItem* list = find(window, QStringLiteral("ruleList"));
+        return inside(list, QStringLiteral("rule_") + bundleID);
     }
     QQuickItem* inRow(QQuickWindow* window, const QString& bundleID, const QString& name)
     {
@@ -240,7 +259,8 @@ TEST_F(SettingsPages, RowActionsChangeTheDocument)
          [](Pages& t, QQuickWindow* w) { t.pick(w, QStringLiteral("globalDefaultPicker"), 2); },
          [](const AppConfig& c) { EXPECT_EQ(c.globalDefault, roles::native); }},
         {"native role", {},
-         [](Pages& t, QQuickWindow* w) { t.pick(w, QStringLiteral("nativePicker"), 1); },
+         // Anthy, Pinyin (detected): one up.
+         [](Pages& t, QQuickWindow* w) { t.pick(w, QStringLiteral("nativePicker"), -1); },
          [](const AppConfig& c) { EXPECT_EQ(c.sources.value(roles::native), ANTHY); }},
         {"english role", {},
          [](Pages& t, QQuickWindow* w) { t.pick(w, QStringLiteral("englishPicker"), 1); },
@@ -329,8 +349,9 @@ TEST_F(SettingsPages, SheetAddsTickedApplications)
     QQuickItem* sheetSearch = find(window, QStringLiteral("addSearch"));
     ASSERT_NE(sheetSearch, nullptr);
     EXPECT_TRUE(sheetSearch->hasActiveFocus());
-    // Running Files and the two installed applications; never Orvane.
-    EXPECT_EQ(listCount(window, QStringLiteral("addList")), 3);
+    // The two installed applications and the running ones without a rule
+    // (Files, Finder, the launcher); never Orvane.
+    EXPECT_EQ(listCount(window, QStringLiteral("addList")), 5);
     EXPECT_EQ(find(window, QStringLiteral("app_") + OWN), nullptr);
     QQuickItem* addSelected = find(window, QStringLiteral("addSelected"));
     EXPECT_FALSE(addSelected->isEnabled());
@@ -356,6 +377,8 @@ TEST_F(SettingsPages, SheetAddsTickedApplications)
     type(window, QStringLiteral("addSearch"), QString());
     click(inside(find(window, QStringLiteral("app_") + FILES), QStringLiteral("addOne")));
     EXPECT_TRUE(doc().rules.contains(FILES));
+    EXPECT_FALSE(find(window, QStringLiteral("addListState"))->isVisible());
+    type(window, QStringLiteral("addSearch"), QStringLiteral("nothing like it"));
     EXPECT_TRUE(find(window, QStringLiteral("addListState"))->isVisible());
     EXPECT_EQ(find(window, QStringLiteral("addListState"))->property("text").toString(), qtTrId("settings.add_empty"));
 }
@@ -488,4 +511,73 @@ TEST_F(SettingsPages, EveryControlIsReachableAndNamed)
                 EXPECT_TRUE(reached(name)) << qPrintable(name);
         }
     }
+}
+
+// The advanced page hands the configuration file and the log to the
+// desktop's default handler, writes the diagnosis, copies the report, and
+// follows the switches while it is open, failed ones in orange. The about
+// page's links open the build's addresses.
+TEST_F(SettingsPages, AdvancedAndAboutActions)
+{
+    QTemporaryDir dir;
+    inMemory = false;
+    configPath = dir.filePath(QStringLiteral("config.json"));
+    logPath = dir.filePath(QStringLiteral("log.txt"));
+    {
+        QFile file(configPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(config.encode());
+    }
+    QQuickWindow* window = open(QStringLiteral("advanced"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(find(window, QStringLiteral("noRecentSwitches"))->isVisible());
+
+    click(find(window, QStringLiteral("openConfig")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(logPath); }, 2000));
+    click(find(window, QStringLiteral("openLog")));
+    EXPECT_EQ(sim.openedURLs(), (QList<QUrl>{QUrl::fromLocalFile(configPath), QUrl::fromLocalFile(logPath)}));
+
+    lines.clear();
+    click(find(window, QStringLiteral("diagnose")));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().startsWith(QLatin1String("diagnose front="))) << qPrintable(lines.first());
+    click(find(window, QStringLiteral("copyDiagnostics")));
+    EXPECT_EQ(sim.clipboardText(), delegate->diagnosticsText());
+
+    // A switch while the page is open shows at once; a failed one in orange.
+    activate(102);
+    sim.runDue();
+    settle();
+    QQuickItem* newest = find(window, QStringLiteral("recent_0"));
+    ASSERT_NE(newest, nullptr);
+    EXPECT_TRUE(newest->property("text").toString().contains(QLatin1String("Chat")));
+    const QColor okColour = newest->property("color").value<QColor>();
+    sim.setPortPresent(103, false);
+    activate(103);
+    sim.runDue(); // the history's listener answers on a later turn
+    settle();
+    newest = find(window, QStringLiteral("recent_0"));
+    ASSERT_NE(newest, nullptr);
+    EXPECT_TRUE(newest->property("text").toString().contains(QLatin1String("Terminal")));
+    EXPECT_EQ(newest->property("color").value<QColor>(), desktop->theme().orange());
+    EXPECT_NE(okColour, desktop->theme().orange());
+    EXPECT_FALSE(find(window, QStringLiteral("noRecentSwitches"))->isVisible());
+
+    // The links: each opens its build address; one that does not parse, nothing.
+    click(find(window, QStringLiteral("nav_about")));
+    const QVariantMap links = window->property("links").toMap();
+    ASSERT_EQ(links.size(), 4);
+    for (const char* name : {"website", "faq", "privacy", "contact"}) {
+        SCOPED_TRACE(name);
+        const qsizetype before = sim.openedURLs().size();
+        click(find(window, QStringLiteral("link_") + QLatin1String(name)));
+        ASSERT_EQ(sim.openedURLs().size(), before + 1);
+        EXPECT_EQ(sim.openedURLs().last(), QUrl(links.value(QLatin1String(name)).toString()));
+    }
+    window->setProperty("links", QVariantMap{{QStringLiteral("website"), QStringLiteral("http://exa mple.org/%%")},
+                                             {QStringLiteral("faq"), QString()}});
+    const qsizetype before = sim.openedURLs().size();
+    click(find(window, QStringLiteral("link_website")));
+    click(find(window, QStringLiteral("link_faq")));
+    EXPECT_EQ(sim.openedURLs().size(), before);
 }

@@ -116,6 +116,10 @@ Popup {
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 model: sheet.settings.appList
+                // Tab goes through the rows' buttons, not to the list itself.
+                activeFocusOnTab: false
+                keyNavigationEnabled: false
+                currentIndex: -1
                 Accessible.role: Accessible.List
                 Accessible.name: qsTrId("settings.add_sheet_title")
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
@@ -133,21 +137,27 @@ Popup {
                         anchors.leftMargin: 8
                         anchors.rightMargin: 8
                         spacing: 8
-                        AbstractButton {
+                        // A check box for screen readers too; the whole row is its face.
+                        CheckBox {
                             id: tick
                             objectName: "tick"
                             Layout.fillWidth: true
                             Layout.fillHeight: true
                             hoverEnabled: true
                             padding: 0
-                            checkable: false
-                            Accessible.role: Accessible.CheckBox
+                            spacing: 0
+                            checked: entry.ticked
+                            text: entry.name
                             Accessible.name: entry.name
-                            Accessible.checkable: true
-                            Accessible.checked: entry.ticked
-                            Accessible.onPressAction: tick.clicked()
-                            Accessible.onToggleAction: tick.clicked()
-                            onClicked: sheet.settings.toggleSelection(entry.bundleID)
+                            // A click and a screen reader's press both flip
+                            // `checked`; the model decides what stays.
+                            onCheckedChanged: {
+                                if (checked === entry.ticked)
+                                    return
+                                sheet.settings.toggleSelection(entry.bundleID)
+                                checked = Qt.binding(function() { return entry.ticked })
+                            }
+                            indicator: Item {}
                             contentItem: RowLayout {
                                 spacing: 10
                                 Item {
@@ -216,7 +226,7 @@ Popup {
             Text {
                 objectName: "addListState"
                 anchors.centerIn: parent
-                visible: apps.count === 0
+                visible: sheet.settings.appList.count === 0
                 text: sheet.settings.isScanning ? qsTrId("settings.scanning") : qsTrId("settings.add_empty")
                 font.pixelSize: 12
                 color: theme.secondary

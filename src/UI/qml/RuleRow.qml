@@ -170,7 +170,9 @@ Item {
             implicitWidth: 20
             implicitHeight: 20
             hoverEnabled: true
-            opacity: row.hovering || activeFocus ? 1 : 0
+            // Drawn only under the pointer or with the focus; the button itself
+            // stays, so that a screen reader still finds it.
+            readonly property bool shown: row.hovering || activeFocus
             readonly property string hint: row.isExcluded ? qsTrId("menu.enable")
                                           : row.settings.globalDefault !== "" ? qsTrId("settings.exclude_rule")
                                           : qsTrId("settings.delete_rule")
@@ -184,6 +186,7 @@ Item {
             contentItem: Item {
                 Symbol {
                     anchors.centerIn: parent
+                    opacity: removeButton.shown ? 1 : 0
                     name: row.isExcluded ? "arrow.uturn.backward" : "trash"
                     size: 13
                     color: removeButton.hovered ? theme.primary : theme.secondary

@@ -133,7 +133,7 @@ SettingsCard {
     }
     Text {
         objectName: "rulesNoMatch"
-        visible: card.rulesReady && card.model.ruleCount > 0 && list.count === 0
+        visible: card.rulesReady && card.model.ruleCount > 0 && card.model.ruleList.count === 0
         Layout.fillWidth: true
         Layout.margins: 20
         text: qsTrId("settings.no_match")
@@ -146,7 +146,7 @@ SettingsCard {
     ListView {
         id: list
         objectName: "ruleList"
-        visible: card.rulesReady && count > 0
+        visible: card.rulesReady && card.model.ruleList.count > 0
         Layout.fillWidth: true
         // Short lists show whole; a long one scrolls within the page, built
         // only as far as it is seen.

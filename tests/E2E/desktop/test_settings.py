@@ -6,6 +6,7 @@ Run each test in a process of its own (CTest does)."""
 
 import os
 import stat
+import time
 import unittest
 
 from session import Accessibility, Session, wait_for
@@ -107,8 +108,8 @@ class Settings(unittest.TestCase):
         popover = a11y.find("frame", POPOVER)
         a11y.press(a11y.find("push button", "Settings…", root=popover))
         window = a11y.find("frame", SETTINGS)
-        a11y.press(a11y.find("page tab", "Inputs & Rules", root=window))
-        a11y.find("label", "No rules yet. Add an application to give it a rule.", root=window)
+        a11y.press(a11y.find("push button", "Inputs & Rules", root=window))
+        a11y.find("list", "Application rules", root=window)
 
         # Add: search, tick, Add Selected, Done.
         a11y.press(a11y.find("push button", "Add Application", root=window))
@@ -137,6 +138,8 @@ class Settings(unittest.TestCase):
         a11y.press(remember)
         wait_for("remember-last in config.json", lambda: session.read_config().get("lastMode", {}).get(EDITOR))
         session.activate(editor)
+        # A change in the first second after an activation is not the person's.
+        time.sleep(1.2)
         session.lock_group(0)
         wait_for("the English layout remembered", lambda: session.read_config().get("lastSources", {}).get(EDITOR))
         next_activation_selects(0)
@@ -149,7 +152,7 @@ class Settings(unittest.TestCase):
         # Remove: no rule, and the editor keeps whatever layout it finds.
         a11y.press(named(a11y, "Remove the rule", row))
         wait_for("the rule gone from config.json", lambda: EDITOR not in rules())
-        a11y.find("label", "No rules yet. Add an application to give it a rule.", root=window)
+        a11y.gone("table row", EDITOR_NAME)
         session.activate(other)
         session.lock_group(0)
         before = session.output(orvane).count("activate %s" % EDITOR_NAME)
@@ -159,7 +162,7 @@ class Settings(unittest.TestCase):
         self.assertEqual(session.xkb_group(), 0)
 
         # Open Configuration hands the file to the desktop's default handler.
-        a11y.press(a11y.find("page tab", "Advanced", root=window))
+        a11y.press(a11y.find("push button", "Advanced", root=window))
         a11y.press(a11y.find("push button", "Open Configuration", root=window))
         wait_for("xdg-open with the configuration", lambda: self.opened())
         self.assertEqual(self.opened(), ["file://" + session.config_path])
