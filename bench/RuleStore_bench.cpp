@@ -8,6 +8,7 @@
 #include "Core/RuleStore.h"
 #include "Platform/Sim/SimPlatform.h"
 
+#include "BigConfig.h"
 #include "Support/SimSources.h"
 
 #include <QFile>
@@ -18,36 +19,9 @@
 #include <random>
 
 using namespace orvane;
+using namespace orvane::bench;
 
 namespace {
-
-constexpr int kRules = 10000;
-
-QString bundle(int i)
-{
-    return QStringLiteral("org.example.application%1").arg(i, 5, 10, QLatin1Char('0'));
-}
-
-AppConfig bigConfig()
-{
-    AppConfig c;
-    c.onboardingDone = true;
-    c.sources = {{roles::english, test::US}, {roles::native, test::PINYIN}};
-    const QString targets[] = {roles::english, roles::native, QStringLiteral("xkb:fr"), QStringLiteral("xkb:gone")};
-    for (int i = 0; i < kRules; ++i) {
-        c.rules.insert(bundle(i), targets[i % 4]);
-        if (i % 100 == 0)
-            c.excluded.append(bundle(i));
-        if (i % 50 == 1) {
-            c.lastMode.insert(bundle(i), true);
-            c.lastSources.insert(bundle(i), test::US);
-        }
-        if (i % 10 == 2)
-            c.presetApplied.insert(bundle(i), targets[i % 4]);
-    }
-    c.globalDefault = roles::english;
-    return c;
-}
 
 struct Machine {
     Machine()

@@ -6,6 +6,8 @@
 //   build/release/bench/settings_window_bench [--rounds N]
 //
 // Runs on the offscreen Qt platform unless QT_QPA_PLATFORM says otherwise.
+#include "BigConfig.h"
+
 #include "App/AppDelegate.h"
 #include "App/DesktopShell.h"
 #include "Platform/Appearance.h"
@@ -27,32 +29,9 @@
 #include <vector>
 
 using namespace orvane;
+using namespace orvane::bench;
 
 namespace {
-
-constexpr int kRules = 10000;
-
-QString bundle(int i)
-{
-    return QStringLiteral("org.example.application%1").arg(i, 5, 10, QLatin1Char('0'));
-}
-
-AppConfig bigConfig()
-{
-    AppConfig c;
-    c.onboardingDone = true;
-    c.sources = {{roles::english, test::US}, {roles::native, test::PINYIN}};
-    const QString targets[] = {roles::english, roles::native, QStringLiteral("xkb:fr"), QStringLiteral("xkb:gone")};
-    for (int i = 0; i < kRules; ++i) {
-        c.rules.insert(bundle(i), targets[i % 4]);
-        if (i % 100 == 0)
-            c.excluded.append(bundle(i));
-        if (i % 50 == 1)
-            c.lastMode.insert(bundle(i), true);
-    }
-    c.globalDefault = roles::english;
-    return c;
-}
 
 // Runs `action`, then the event loop until `done` holds and a frame has been
 // drawn after it; the milliseconds that took.

@@ -32,6 +32,18 @@ void KeyedListModel::updateRows(QList<QVariant> rows)
     keys.reserve(rows.size());
     for (const QVariant& row : rows)
         keys.append(keyOf(row));
+    // The same rows in the same order, as after an edit of one of them: only
+    // the changed rows are told, without looking for moves.
+    if (keys == m_keys) {
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (!(m_rows[i] == rows[i])) {
+                m_rows[i] = std::move(rows[i]);
+                const QModelIndex at = index(static_cast<int>(i));
+                emit dataChanged(at, at);
+            }
+        }
+        return;
+    }
     const QSet<QString> wanted(keys.cbegin(), keys.cend());
 
     // Rows that go, in runs from the end so the indexes ahead stay valid.

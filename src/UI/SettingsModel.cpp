@@ -136,19 +136,29 @@ QList<SettingsModel::RuleRow> SettingsModel::buildRuleRows() const
 {
     const AppConfig& config = m_store.config();
     QList<RuleRow> rows;
+    rows.reserve(config.rules.size() + config.excluded.size());
+    // Thousands of rules hold a handful of targets: each is resolved once.
+    QHash<QString, std::optional<QString>> resolvedNames;
+    const TierBList tierB(m_presets);
     for (auto it = config.rules.constBegin(); it != config.rules.constEnd(); ++it) {
         RuleRow row;
         row.bundleID = it.key();
         row.appName = m_names.displayName(it.key());
         row.target = it.value();
-        if (const std::optional<QString> id = m_store.targetID(it.key())) {
-            if (const std::optional<SourceInfo> source = m_catalog.find(*id))
-                row.resolvedName = source->name;
+        auto resolved = resolvedNames.constFind(row.target);
+        if (resolved == resolvedNames.constEnd()) {
+            std::optional<QString> name;
+            if (const std::optional<QString> id = m_store.resolveTarget(row.target)) {
+                if (const std::optional<SourceInfo> source = m_catalog.find(*id))
+                    name = source->name;
+            }
+            resolved = resolvedNames.insert(row.target, name);
         }
+        row.resolvedName = *resolved;
         row.isRememberLast = config.lastMode.value(it.key(), false);
         row.isExcluded = false;
-        row.isExperimental = TierBList(m_presets).contains(it.key());
-        rows.append(row);
+        row.isExperimental = tierB.contains(it.key());
+        rows.append(std::move(row));
     }
     for (const QString& bundleID : config.excluded) {
         if (config.rules.contains(bundleID))
@@ -157,7 +167,7 @@ QList<SettingsModel::RuleRow> SettingsModel::buildRuleRows() const
         row.bundleID = bundleID;
         row.appName = m_names.displayName(bundleID);
         row.isExcluded = true;
-        row.isExperimental = TierBList(m_presets).contains(bundleID);
+        row.isExperimental = tierB.contains(bundleID);
         rows.append(row);
     }
     // Ten thousand rules sort in a blink by keys, not by comparing names:

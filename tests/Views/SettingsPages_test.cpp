@@ -581,3 +581,22 @@ TEST_F(SettingsPages, AdvancedAndAboutActions)
     click(find(window, QStringLiteral("link_faq")));
     EXPECT_EQ(sim.openedURLs().size(), before);
 }
+
+// The window opens without building the rules first: a spinner stands in
+// for the list until a moment after it shows.
+TEST_F(SettingsPages, ListComesAMomentAfterTheWindow)
+{
+    started();
+    delegate->showSettings();
+    QQuickWindow* window = settingsWindow();
+    ASSERT_NE(window, nullptr);
+    // No events handled yet: the deferral cannot have run.
+    window->setProperty("page", QStringLiteral("inputsRules"));
+    EXPECT_FALSE(window->property("rulesReady").toBool());
+    EXPECT_TRUE(find(window, QStringLiteral("rulesLoading"))->isVisible());
+    EXPECT_FALSE(find(window, QStringLiteral("ruleList"))->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->property("rulesReady").toBool(); }, 2000));
+    settle();
+    EXPECT_FALSE(find(window, QStringLiteral("rulesLoading"))->isVisible());
+    EXPECT_EQ(listCount(window, QStringLiteral("ruleList")), 2);
+}

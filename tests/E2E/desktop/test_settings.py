@@ -10,18 +10,9 @@ import time
 import unittest
 
 from session import Accessibility, Session, wait_for
+from test_tray import CONFIG, EDITOR, POPOVER, SETTINGS
 
-EDITOR = "org.example.Editor"
 EDITOR_NAME = "Zeta Editor"
-POPOVER = "Orvane input source switcher"
-SETTINGS = "Orvane Settings"
-
-CONFIG = {
-    "enabled": True,
-    "onboardingDone": True,
-    "sources": {"english": "xkb:us", "native": "xkb:ru"},
-    "rules": {},
-}
 
 DESKTOP_ENTRY = """[Desktop Entry]
 Type=Application
