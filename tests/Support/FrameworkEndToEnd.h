@@ -11,10 +11,14 @@
 #include "Support/RealDaemons.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QScopeGuard>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 
 namespace orvane::test {
 
@@ -181,6 +185,36 @@ struct FrameworkEndToEnd : ::testing::Test {
                         "max %lld ms\n",
                         qPrintable(t.label), static_cast<long long>(resumeMs.size()), restarts,
                         resumeMs.at(resumeMs.size() / 2), resumeMs.last());
+    }
+
+    // Stops the daemon `pid` for `ms` while the terminal and the chat take
+    // turns at the front every 0.5 s, then lets it go on. Returns the longest
+    // the main loop went without turning: a heartbeat every 10 ms measures it.
+    qint64 longestStallWhileStopped(pid_t pid, int ms)
+    {
+        if (::kill(pid, SIGSTOP) != 0) {
+            ADD_FAILURE() << "could not stop the daemon";
+            return -1;
+        }
+        auto resume = qScopeGuard([pid] { ::kill(pid, SIGCONT); });
+        qint64 longest = 0;
+        QElapsedTimer sinceBeat;
+        QTimer heartbeat;
+        heartbeat.setInterval(10);
+        QObject::connect(&heartbeat, &QTimer::timeout, [&] { longest = std::max(longest, sinceBeat.restart()); });
+        int turn = 0;
+        QTimer activations;
+        activations.setInterval(500);
+        QObject::connect(&activations, &QTimer::timeout, [&] { front(++turn % 2 ? kChat : kTerminal); });
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        sinceBeat.start();
+        heartbeat.start();
+        activations.start();
+        loop.exec();
+        std::printf("daemon stopped %d ms, %d activations: main loop held at most %lld ms\n", ms, turn,
+                    static_cast<long long>(longest));
+        return longest;
     }
 
     QTemporaryDir home;

@@ -114,12 +114,17 @@ QDBusMessage Fcitx5InputSources::message(const QString& method, const QVariantLi
     return m;
 }
 
-QDBusMessage Fcitx5InputSources::call(const QString& method, const QVariantList& args, int timeoutMs)
+QDBusMessage Fcitx5InputSources::call(const QString& method, const QVariantList& args, Wait wait)
 {
     const QDBusMessage m = message(method, args);
     if (!m_present)
         return m.createErrorReply(QDBusError::ServiceUnknown, QStringLiteral("fcitx5 is not running"));
-    return framework::callBlocking(m_bus, m, timeoutMs);
+    return request(m_bus, m, wait);
+}
+
+QDBusMessage Fcitx5InputSources::livenessProbe() const
+{
+    return message(QStringLiteral("CurrentInputMethod"), {});
 }
 
 void Fcitx5InputSources::callAsync(const QString& method, const QVariantList& args, bool& inFlight,
@@ -184,7 +189,7 @@ std::int32_t Fcitx5InputSources::select(const SourceRef& source)
         return framework::kStatusBadSource;
     if (!m_present)
         return framework::kStatusUnreachable;
-    return framework::statusOf(call(QStringLiteral("SetCurrentIM"), {*im}, framework::kSelectTimeoutMs));
+    return framework::statusOf(call(QStringLiteral("SetCurrentIM"), {*im}, Wait::Selection));
 }
 
 std::optional<QList<SourceRef>> Fcitx5InputSources::readSources()

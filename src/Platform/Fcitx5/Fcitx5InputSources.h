@@ -57,6 +57,7 @@ public:
 
 protected:
     std::optional<QList<SourceRef>> readSources() override;
+    QDBusMessage livenessProbe() const override;
 
 private slots:
     void onGroupsChanged();
@@ -71,8 +72,7 @@ private:
     void callAsync(const QString& method, const QVariantList& args, bool& inFlight,
                    std::function<void(const QDBusMessage&)> done);
     QDBusMessage message(const QString& method, const QVariantList& args = {}) const;
-    QDBusMessage call(const QString& method, const QVariantList& args = {},
-                      int timeoutMs = framework::kQueryTimeoutMs);
+    QDBusMessage call(const QString& method, const QVariantList& args = {}, Wait wait = Wait::Query);
 
     QDBusConnection m_bus;
     bool m_present = false;

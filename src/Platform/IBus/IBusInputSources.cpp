@@ -106,30 +106,40 @@ void IBusInputSources::daemonVanished()
     setReachable(false);
 }
 
-QDBusMessage IBusInputSources::send(QDBusMessage message, int timeoutMs)
+QDBusMessage IBusInputSources::send(QDBusMessage message, Wait wait)
 {
     if (!m_bus)
         return message.createErrorReply(QDBusError::Disconnected, QStringLiteral("no connection to IBus"));
-    const QDBusMessage reply = framework::callBlocking(*m_bus, message, timeoutMs);
+    const QDBusMessage reply = request(*m_bus, message, wait);
     if (reply.type() != QDBusMessage::ReplyMessage && !m_bus->isConnected())
         daemonVanished();
     return reply;
 }
 
-QDBusMessage IBusInputSources::call(const QString& method, const QVariantList& args, int timeoutMs)
+QDBusMessage IBusInputSources::call(const QString& method, const QVariantList& args, Wait wait)
 {
     QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
     message.setArguments(args);
-    return send(message, timeoutMs);
+    return send(message, wait);
 }
 
-QDBusMessage IBusInputSources::property(const QString& name)
+QDBusMessage IBusInputSources::livenessProbe() const
+{
+    return propertyRequest(QStringLiteral("GlobalEngine"));
+}
+
+QDBusMessage IBusInputSources::propertyRequest(const QString& name)
 {
     QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath,
                                                           QStringLiteral("org.freedesktop.DBus.Properties"),
                                                           QStringLiteral("Get"));
     message << kInterface << name;
-    return send(message, framework::kQueryTimeoutMs);
+    return message;
+}
+
+QDBusMessage IBusInputSources::property(const QString& name)
+{
+    return send(propertyRequest(name), Wait::Query);
 }
 
 SourceRef IBusInputSources::currentSource()
@@ -157,7 +167,7 @@ std::int32_t IBusInputSources::select(const SourceRef& source)
         return framework::kStatusBadSource;
     if (!ensureConnected())
         return framework::kStatusUnreachable;
-    return framework::statusOf(call(QStringLiteral("SetGlobalEngine"), {*engine}, framework::kSelectTimeoutMs));
+    return framework::statusOf(call(QStringLiteral("SetGlobalEngine"), {*engine}, Wait::Selection));
 }
 
 std::optional<QList<SourceRef>> IBusInputSources::readSources()
@@ -167,7 +177,7 @@ std::optional<QList<SourceRef>> IBusInputSources::readSources()
     QList<EngineDesc> engines;
     const QStringList names = m_settings.preloadEngines();
     if (!names.isEmpty()) {
-        const QDBusMessage reply = call(QStringLiteral("GetEnginesByNames"), {names}, framework::kQueryTimeoutMs);
+        const QDBusMessage reply = call(QStringLiteral("GetEnginesByNames"), {names}, Wait::Query);
         if (reply.type() != QDBusMessage::ReplyMessage)
             return std::nullopt;
         engines = parseEngineDescList(framework::firstArgument(reply));

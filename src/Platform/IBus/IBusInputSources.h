@@ -29,6 +29,7 @@ public:
 
 protected:
     std::optional<QList<SourceRef>> readSources() override;
+    QDBusMessage livenessProbe() const override;
 
 private slots:
     void onGlobalEngineChanged(const QString& engine);
@@ -40,9 +41,10 @@ private:
     void dropConnection();
     void daemonAppeared();
     void daemonVanished();
-    QDBusMessage send(QDBusMessage message, int timeoutMs);
-    QDBusMessage call(const QString& method, const QVariantList& args, int timeoutMs);
+    QDBusMessage send(QDBusMessage message, Wait wait);
+    QDBusMessage call(const QString& method, const QVariantList& args, Wait wait);
     QDBusMessage property(const QString& name);
+    static QDBusMessage propertyRequest(const QString& name);
 
     std::optional<QDBusConnection> m_bus;
     QString m_busName;

@@ -1,15 +1,30 @@
 #include "Platform/InputFramework/FrameworkBackend.h"
 
+#include "Platform/InputFramework/DBusCalls.h"
+
+#include <QDBusError>
+#include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
 #include <QTimer>
 
+#include <utility>
+
 namespace orvane::framework {
+
+namespace {
+// How often a silent daemon is asked whether it answers again, and how long
+// one such question may stay open.
+constexpr int kProbeIntervalMs = 250;
+constexpr int kProbeTimeoutMs = 2000;
+} // namespace
 
 FrameworkBackend::FrameworkBackend(QString label, LogFunction log, QObject* parent)
     : QObject(parent)
     , m_label(std::move(label))
     , m_log(std::move(log))
 {
+    m_probe.setInterval(kProbeIntervalMs);
+    connect(&m_probe, &QTimer::timeout, this, &FrameworkBackend::probeSilentDaemon);
 }
 
 FrameworkBackend::~FrameworkBackend() = default;
@@ -85,6 +100,10 @@ void FrameworkBackend::observeCurrent(const QString& id)
 void FrameworkBackend::sourcesChanged()
 {
     m_listStale = true;
+    if (m_silent) {
+        m_listChangeHeld = true;
+        return;
+    }
     QTimer::singleShot(0, this, [this] {
         for (const ChangeHandler& handler : m_sourcesHandlers)
             handler();
@@ -104,6 +123,8 @@ void FrameworkBackend::setReachable(bool reachable)
 {
     if (reachable == m_reachable)
         return;
+    // A daemon that went away or came back is no longer the silent one.
+    endSilence(false);
     m_reachable = reachable;
     if (reachable) {
         // The first contact is the start log's business, not a return.
@@ -113,6 +134,62 @@ void FrameworkBackend::setReachable(bool reachable)
     } else {
         log(QStringLiteral("%1: daemon went away").arg(m_label));
     }
+}
+
+QDBusMessage FrameworkBackend::request(const QDBusConnection& bus, const QDBusMessage& message, Wait wait)
+{
+    if (m_silent) {
+        log(QStringLiteral("%1: %2 not sent: the daemon is not answering").arg(m_label, message.member()));
+        return message.createErrorReply(QDBusError::TimedOut, QStringLiteral("the daemon is not answering"));
+    }
+    const int timeoutMs = wait == Wait::Query ? kQueryTimeoutMs : kSelectTimeoutMs;
+    QDBusMessage reply = callBlocking(bus, message, timeoutMs);
+    if (wait == Wait::Query && statusOf(reply) == kStatusTimedOut
+        && livenessProbe().type() != QDBusMessage::InvalidMessage)
+        markSilent(bus, timeoutMs);
+    return reply;
+}
+
+void FrameworkBackend::markSilent(const QDBusConnection& bus, int waitedMs)
+{
+    m_silent = true;
+    m_silentBus = bus;
+    log(QStringLiteral("%1: the daemon did not answer in %2 ms; requests fail at once until it answers again")
+            .arg(m_label)
+            .arg(waitedMs));
+    m_probe.start();
+}
+
+void FrameworkBackend::probeSilentDaemon()
+{
+    if (!m_silent || m_probeInFlight || !m_silentBus)
+        return;
+    QDBusMessage probe = livenessProbe();
+    probe.setAutoStartService(false);
+    m_probeInFlight = true;
+    auto* watcher = new QDBusPendingCallWatcher(m_silentBus->asyncCall(probe, kProbeTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        m_probeInFlight = false;
+        const std::int32_t status = statusOf(w->reply());
+        // An error reply is an answer too; a time-out or a lost bus is not.
+        if (m_silent && (status == 0 || status == kStatusRejected))
+            endSilence(true);
+    });
+}
+
+void FrameworkBackend::endSilence(bool answered)
+{
+    if (!m_silent)
+        return;
+    m_silent = false;
+    m_silentBus.reset();
+    m_probe.stop();
+    if (!answered)
+        return;
+    log(QStringLiteral("%1: the daemon answers again").arg(m_label));
+    if (std::exchange(m_listChangeHeld, false))
+        sourcesChanged();
 }
 
 void FrameworkBackend::log(const QString& line) const

@@ -4,9 +4,12 @@
 #include "Platform/TextInputSources.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QObject>
+#include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace orvane::framework {
@@ -40,6 +43,24 @@ public:
 protected:
     // Reads the enabled sources from the daemon; nothing when it cannot.
     virtual std::optional<QList<SourceRef>> readSources() = 0;
+    // A cheap request the daemon always answers (an error counts), sent
+    // without waiting to learn that a silent daemon is back. Backends that
+    // send through request() give one.
+    virtual QDBusMessage livenessProbe() const { return {}; }
+
+    // What a request waits for: a query is answered at once by a daemon that
+    // runs; a selection may first load an input method, which on a slow
+    // machine can outlast its bound without anything being wrong.
+    enum class Wait { Query, Selection };
+
+    // Every blocking request to the daemon goes through here. A daemon that
+    // lets a query time out (stopped, hung) is marked silent: later requests
+    // fail at once, each logged, until it answers a probe again. So a stopped
+    // daemon costs the main loop one time-out, not one per request, however
+    // often applications come to the front (each activation asks first what
+    // is selected).
+    QDBusMessage request(const QDBusConnection& bus, const QDBusMessage& message, Wait wait);
+    bool isSilent() const { return m_silent; }
 
     // The handle for `id` from the last list, or a new one from `fallback`.
     SourceRef knownOr(const SourceDescription& fallback) const;
@@ -59,6 +80,12 @@ protected:
     const QString& label() const { return m_label; }
 
 private:
+    void markSilent(const QDBusConnection& bus, int waitedMs);
+    void probeSilentDaemon();
+    // Ends the silence; `answered` says the daemon itself spoke (logged and
+    // what was held back is caught up), not that it went away.
+    void endSilence(bool answered);
+
     QString m_label;
     LogFunction m_log;
     bool m_reachable = false;
@@ -68,6 +95,13 @@ private:
     QString m_lastCurrent;
     std::vector<ChangeHandler> m_selectedHandlers;
     std::vector<ChangeHandler> m_sourcesHandlers;
+    bool m_silent = false;
+    // A list change that came while the daemon was silent: reading the list
+    // then would only fail, so it is read once the daemon answers.
+    bool m_listChangeHeld = false;
+    bool m_probeInFlight = false;
+    std::optional<QDBusConnection> m_silentBus;
+    QTimer m_probe;
 };
 
 } // namespace orvane::framework

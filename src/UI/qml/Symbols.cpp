@@ -45,7 +45,11 @@ QImage renderSymbol(const QString& name, QSize size, const QColor& color)
     // The drawing's shape, in one colour: what is opaque takes the colour.
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(image.rect(), color);
-    return image;
+    painter.end();
+    // A copy: the drawn image keeps its raster engine (a few kilobytes of
+    // state and stroker buffers) for as long as it lives, and the views
+    // cache what this returns.
+    return image.copy();
 }
 
 SymbolImageProvider::SymbolImageProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}

@@ -183,6 +183,21 @@ TEST_F(Fcitx5EndToEnd, AbsentDaemonIsNeverStartedByUsAndIsPickedUpWhenItStarts)
     EXPECT_TRUE(focusAndLand(kChat, PINYIN));
 }
 
+TEST_F(Fcitx5EndToEnd, AStoppedDaemonHoldsTheMainLoopOnceAndIsAskedAgainWhenItResumes)
+{
+    ASSERT_TRUE(daemon->start());
+    build();
+    ASSERT_TRUE(focusAndLand(kTerminal, US));
+    const qint64 longest = longestStallWhileStopped(static_cast<pid_t>(daemon->pid()), 3000);
+    EXPECT_LE(longest, 600) << log();
+    EXPECT_EQ(count(QStringLiteral("fcitx5: the daemon did not answer in")), 1) << log();
+    EXPECT_GE(count(QStringLiteral("not sent: the daemon is not answering")), 4) << log();
+
+    ASSERT_TRUE(waitUntil([&] { return count(QStringLiteral("fcitx5: the daemon answers again")) == 1; }, 5000))
+        << log();
+    EXPECT_TRUE(focusAndLand(kChat, PINYIN));
+}
+
 TEST_F(Fcitx5EndToEnd, DaemonKilledAndRestartedTwentyTimesDuringActivations)
 {
     ASSERT_TRUE(daemon->start());

@@ -186,6 +186,24 @@ TEST_F(IBusEndToEnd, AStoppedDaemonCostsBoundedWaitsAndIsTakenUpWhenItResumes)
     EXPECT_TRUE(activateAndLand(kChat, PINYIN));
 }
 
+TEST_F(IBusEndToEnd, AStoppedDaemonHoldsTheMainLoopOnceAndIsAskedAgainWhenItResumes)
+{
+    ASSERT_TRUE(daemon->start());
+    build();
+    ASSERT_TRUE(activateAndLand(kTerminal, US));
+    const qint64 longest = longestStallWhileStopped(static_cast<pid_t>(daemon->pid()), 3000);
+    // One request's time-out at most; after it, requests fail at once.
+    EXPECT_LE(longest, 600) << log();
+    EXPECT_EQ(count(QStringLiteral("ibus: the daemon did not answer in")), 1) << log();
+    EXPECT_GE(count(QStringLiteral("not sent: the daemon is not answering")), 4) << log();
+    EXPECT_TRUE(lastSwitch().contains(QStringLiteral("ok=false"))) << log();
+
+    ASSERT_TRUE(waitUntil([&] { return count(QStringLiteral("ibus: the daemon answers again")) == 1; }, 5000))
+        << log();
+    EXPECT_TRUE(activateAndLand(kChat, PINYIN));
+    EXPECT_TRUE(activateAndLand(kJot, ANTHY));
+}
+
 TEST_F(IBusEndToEnd, DaemonKilledAndRestartedTwentyTimesDuringActivations)
 {
     ASSERT_TRUE(daemon->start());
