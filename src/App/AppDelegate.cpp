@@ -189,7 +189,11 @@ OnboardingController& AppDelegate::onboardingController()
         // model is what called here.
         std::shared_ptr<ShellWindow> window(delegate.m_onboardingWindowController.release());
         std::shared_ptr<OnboardingModel> model(delegate.m_onboardingModel.release());
-        delegate.m_platform.scheduler.post([window, model] {});
+        delegate.m_platform.scheduler.post([window, model]() mutable {
+            // The window first: its bindings read the model until it is gone.
+            window.reset();
+            model.reset();
+        });
     };
     m_onboardingController->refresh = whileAlive(weak, &AppDelegate::refresh);
     m_onboardingController->runCompatibilityCheck = whileAlive(weak, &AppDelegate::runCompatibilityCheck);

@@ -31,7 +31,8 @@ int main(int argc, char** argv)
         return 0;
     case orvane::CommandLine::Mode::Scenario: {
         QCoreApplication app(argc, argv);
-        orvane::texts::install();
+        // Scenarios are compared with expected logs: the same texts for all.
+        orvane::texts::install(QStringLiteral("en"));
         const orvane::ScenarioRunner::Result result = orvane::ScenarioRunner::runFile(line.scenario, stdout);
         if (!result.ok) {
             std::fprintf(stderr, "orvane: %s\n", qPrintable(result.error));

@@ -19,7 +19,7 @@ public:
         static char name[] = "orvane-tests";
         static char* argv[] = {name, nullptr};
         m_app = new QCoreApplication(argc, argv);
-        texts::install();
+        texts::install(QStringLiteral("en"));
     }
     void TearDown() override
     {

@@ -94,6 +94,11 @@ TEST_F(Onboarding, AProposalTurnedOffIsLeftOut)
         ASSERT_NE(w, nullptr);
         click(find(w, QStringLiteral("editButton")));
         ASSERT_TRUE(find(w, QStringLiteral("nativeRowPicker"))->isVisible());
+        // The pickers open on what the rows showed.
+        EXPECT_EQ(find(w, QStringLiteral("nativeRowPicker"))->property("displayText").toString(), QStringLiteral("Pinyin"));
+        EXPECT_EQ(find(w, QStringLiteral("englishRowPicker"))->property("displayText").toString(),
+                  QStringLiteral("English (US)"));
+        EXPECT_FALSE(find(w, QStringLiteral("proposal_wechat"))->property("displayText").toString().isEmpty());
         choose(w, QStringLiteral("proposal_wechat"), qtTrId("menu.disable_rule"));
         EXPECT_EQ(text(w, "rulesCount"), qtTrId("onboarding.rules_count", 1));
         click(find(w, QStringLiteral("editButton")));

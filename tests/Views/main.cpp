@@ -14,6 +14,6 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    orvane::texts::install();
+    orvane::texts::install(QStringLiteral("en"));
     return RUN_ALL_TESTS();
 }

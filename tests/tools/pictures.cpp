@@ -1,11 +1,15 @@
 // orvane-pictures: draws every window of Orvane on a simulated desktop, in
-// light and dark, and saves them as PNG files, for scripts/run --demo, the
-// README and a look before a change is called done.
+// light and dark and in each interface language, and saves them as PNG
+// files, for scripts/run --demo, the README and a look before a change is
+// called done.
 //
-//   orvane-pictures FOLDER
+//   orvane-pictures FOLDER [LANGUAGE...]
 //
-// Runs on any Qt platform; QT_QPA_PLATFORM=offscreen needs no display.
-// Prints the path of every picture it wrote.
+// LANGUAGE is "en", "zh_Hans", "zh_Hant", "ja" or "ko"; all of them when
+// none is named. English pictures are named WINDOW-SCHEME.png, the others
+// WINDOW-LANGUAGE-SCHEME.png. Runs on any Qt platform;
+// QT_QPA_PLATFORM=offscreen needs no display. Prints the path of every
+// picture it wrote.
 
 #include "App/AppDelegate.h"
 #include "App/DesktopShell.h"
@@ -79,9 +83,11 @@ QImage iconStrip(bool dark)
     return strip;
 }
 
-int draw(const QString& folder, bool dark)
+int draw(const QString& folder, const QString& language, bool dark)
 {
+    texts::install(language);
     const QString scheme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+    const QString suffix = language == QLatin1String("en") ? scheme : language + u'-' + scheme;
     QTemporaryDir config;
     sim::SimPlatform sim;
     sim.addSource(test::layout(test::US, QStringLiteral("English (US)")));
@@ -92,8 +98,13 @@ int draw(const QString& folder, bool dark)
     sim.addRunningApp({QString::fromLatin1(kOwnBundleID), QStringLiteral("Orvane"), 100, {}, {}});
     sim.addRunningApp({CHAT, QStringLiteral("Chat"), 102, {}, {}});
     sim.addRunningApp({TERMINAL, QStringLiteral("Terminal"), 103, {}, {}});
-    for (const char* id : {"org.gnome.Terminal", "org.telegram.desktop", "wechat", "org.kde.kate", "thunderbird"})
-        sim.addInstalledApp(QString::fromLatin1(id), QString::fromLatin1(id), QStringLiteral("/usr/share/applications/%1.desktop").arg(QString::fromLatin1(id)));
+    const std::pair<const char*, const char*> installed[] = {
+        {"org.gnome.Terminal", "Terminal"}, {"org.telegram.desktop", "Telegram"}, {"wechat", "WeChat"},
+        {"org.kde.kate", "Kate"},           {"thunderbird", "Thunderbird"},
+    };
+    for (const auto& [id, name] : installed)
+        sim.addInstalledApp(QString::fromLatin1(id), QString::fromLatin1(name),
+                            QStringLiteral("/usr/share/applications/%1.desktop").arg(QString::fromLatin1(id)));
     sim.installTextServices();
 
     AppConfig initial;
@@ -129,8 +140,10 @@ int draw(const QString& folder, bool dark)
     settle();
 
     int failures = 0;
-    const auto file = [&](const QString& what) { return QStringLiteral("%1/%2-%3.png").arg(folder, what, scheme); };
-    failures += !save(iconStrip(dark), file(QStringLiteral("icon")));
+    const auto file = [&](const QString& what) { return QStringLiteral("%1/%2-%3.png").arg(folder, what, suffix); };
+    // The status icon has no text.
+    if (language == QLatin1String("en"))
+        failures += !save(iconStrip(dark), file(QStringLiteral("icon")));
 
     delegate.menuController().showPopover();
     failures += !grab(shell->popover(), file(QStringLiteral("popover")));
@@ -171,7 +184,12 @@ int draw(const QString& folder, bool dark)
 
     delegate.showOnboarding();
     settle();
-    failures += !grab(windowNamed(QStringLiteral("onboarding")), file(QStringLiteral("onboarding")));
+    QQuickWindow* onboarding = windowNamed(QStringLiteral("onboarding"));
+    failures += !grab(onboarding, file(QStringLiteral("onboarding")));
+    // The pickers of the proposals, the widest the window gets.
+    if (onboarding)
+        onboarding->setProperty("editing", true);
+    failures += !grab(onboarding, file(QStringLiteral("onboarding-editing")));
     return failures;
 }
 
@@ -187,17 +205,30 @@ int main(int argc, char** argv)
         std::fputs(qPrintable(qFormatLogMessage(type, context, message) + QLatin1Char('\n')), stderr);
     });
     QApplication app(argc, argv);
-    texts::install();
     if (argc < 2) {
-        std::fputs("usage: orvane-pictures FOLDER\n", stderr);
+        std::fputs("usage: orvane-pictures FOLDER [LANGUAGE...]\n", stderr);
         return 2;
     }
+    QStringList languages;
+    for (int i = 2; i < argc; ++i) {
+        const QString language = QString::fromLocal8Bit(argv[i]);
+        if (!texts::languages().contains(language)) {
+            std::fprintf(stderr, "orvane-pictures: no language %s (%s)\n", argv[i],
+                         qPrintable(texts::languages().join(QLatin1String(", "))));
+            return 2;
+        }
+        languages.append(language);
+    }
+    if (languages.isEmpty())
+        languages = texts::languages();
     const QString folder = QString::fromLocal8Bit(argv[1]);
     if (!QDir().mkpath(folder)) {
         std::fprintf(stderr, "orvane-pictures: cannot make %s\n", argv[1]);
         return 1;
     }
-    const int failures = draw(folder, false) + draw(folder, true);
+    int failures = 0;
+    for (const QString& language : languages)
+        failures += draw(folder, language, false) + draw(folder, language, true);
     if (failures)
         std::fprintf(stderr, "orvane-pictures: %d pictures could not be drawn\n", failures);
     return failures ? 1 : 0;

@@ -51,13 +51,21 @@ Window {
         anchors.margins: 28
         spacing: 14
 
-        // Header
-        RowLayout {
+        // Header. Anchored rather than a row layout: the row layout kept its
+        // texts at the height of an earlier pass, so a one-line title block
+        // (Chinese, Japanese) pushed the icon down into the card.
+        Item {
             Layout.fillWidth: true
-            spacing: 14
-            AppIcon { icon: "org.orvane.Orvane"; size: 56 }
+            implicitHeight: Math.max(headerIcon.height, headerTexts.implicitHeight)
+            AppIcon {
+                id: headerIcon
+                anchors.verticalCenter: parent.verticalCenter
+                icon: "org.orvane.Orvane"
+                size: 56
+            }
             ColumnLayout {
-                Layout.fillWidth: true
+                id: headerTexts
+                anchors { left: headerIcon.right; leftMargin: 14; right: parent.right; verticalCenter: parent.verticalCenter }
                 spacing: 4
                 Text {
                     objectName: "onboardingTitle"

@@ -47,11 +47,11 @@ Item {
             model: row.choices
             textRole: "label"
             valueRole: "id"
-            currentIndex: indexOfValue(row.target)
+            currentIndex: count > 0 ? indexOfValue(row.target) : -1
             Accessible.name: row.appName
             onActivated: function(index) {
                 const id = row.choices[index].id
-                currentIndex = Qt.binding(function() { return indexOfValue(row.target) })
+                currentIndex = Qt.binding(function() { return count > 0 ? indexOfValue(row.target) : -1 })
                 row.onboarding.setTarget(row.bundleID, id)
             }
         }

@@ -38,11 +38,11 @@ RowLayout {
         model: row.sources
         textRole: "name"
         valueRole: "id"
-        currentIndex: indexOfValue(row.current)
+        currentIndex: count > 0 ? indexOfValue(row.current) : -1
         Accessible.name: row.title
         onActivated: function(index) {
             const id = row.sources[index].id
-            currentIndex = Qt.binding(function() { return indexOfValue(row.current) })
+            currentIndex = Qt.binding(function() { return count > 0 ? indexOfValue(row.current) : -1 })
             row.chosen(id)
         }
     }

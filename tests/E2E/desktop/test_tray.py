@@ -161,6 +161,15 @@ class Tray(unittest.TestCase):
         self.assertEqual(session.read_config()["rules"].get("geany"), "english")
         a11y.gone("frame", "Welcome to Orvane")
 
+    def test_with_language_ja_the_onboarding_window_speaks_japanese(self):
+        session = self.start(tray="sni", config=None, language="ja")
+        session.orvane()
+        a11y = Accessibility()
+        window = a11y.find("frame", "Orvane へようこそ")
+        a11y.find("heading", "おすすめの設定", root=window)
+        a11y.find("push button", "試してみる", root=window)
+        a11y.find("push button", "開始", root=window)
+
 
 if __name__ == "__main__":
     unittest.main()
