@@ -93,6 +93,70 @@
         <source>This Wayland desktop lets Orvane follow only applications that run through XWayland. It follows every application on sway, other wlroots compositors, KDE Plasma and X11 sessions.</source>
         <translation>この Wayland デスクトップでは、Orvane が追跡できるのは XWayland 経由で動くアプリだけです。sway、その他の wlroots コンポジター、KDE Plasma、X11 セッションでは、すべてのアプリを追跡できます。</translation>
     </message>
+    <message id="banner.gnome_extension_off_title">
+        <source>Turn on Orvane's GNOME Shell extension</source>
+        <translation>Orvane の GNOME Shell 拡張機能をオンにしてください</translation>
+    </message>
+    <message id="banner.gnome_extension_off_detail">
+        <source>Orvane follows GNOME through its own GNOME Shell extension, which is off. Turn it on with Enable GNOME Shell extension on the Advanced page of Orvane's settings, or in GNOME's Extensions application. If GNOME does not list it yet, log out and in again.</source>
+        <translation>Orvane は専用の GNOME Shell 拡張機能を通じて GNOME を追跡しますが、この拡張機能がオフになっています。Orvane の設定の「詳細」ページにある「GNOME Shell 拡張機能を有効にする」を使うか、GNOME の「拡張機能」アプリでオンにしてください。GNOME の一覧にまだ表示されない場合は、いったんログアウトしてから再度ログインしてください。</translation>
+    </message>
+    <message id="banner.kde_per_window_title">
+        <source>KDE keeps a layout per window</source>
+        <translation>KDE がウインドウごとにレイアウトを保持しています</translation>
+    </message>
+    <message id="banner.kde_per_window_detail">
+        <source>KDE Plasma brings back each window's own layout, undoing Orvane's switches. In System Settings, under Keyboard > Layouts, set the switching policy to Global.</source>
+        <translation>KDE Plasma が各ウインドウのレイアウトを元に戻すため、Orvane の切り替えが打ち消されます。「システム設定」の「キーボード > レイアウト」で、切り替えポリシーを「グローバル」にしてください。</translation>
+    </message>
+    <message id="banner.gnome_per_window_title">
+        <source>GNOME keeps a source per window</source>
+        <translation>GNOME がウインドウごとに入力ソースを保持しています</translation>
+    </message>
+    <message id="banner.gnome_per_window_detail">
+        <source>GNOME brings back each window's own input source, undoing Orvane's switches. In Settings, under Keyboard > Input Source Switching, choose Use the same source for all windows.</source>
+        <translation>GNOME が各ウインドウの入力ソースを元に戻すため、Orvane の切り替えが打ち消されます。「設定」の「キーボード > 入力ソースの切り替え」で、「すべてのウインドウで同じソースを使用する」を選んでください。</translation>
+    </message>
+    <message id="banner.fcitx5_not_shared_title">
+        <source>Fcitx5 keeps an input method per window</source>
+        <translation>Fcitx5 がウインドウごとに入力メソッドを保持しています</translation>
+    </message>
+    <message id="banner.fcitx5_not_shared_detail">
+        <source>Fcitx5 brings back each window's own input method, undoing Orvane's switches. In Fcitx5's configuration, under Global Options > Behavior, set Share Input State to All.</source>
+        <translation>Fcitx5 が各ウインドウの入力メソッドを元に戻すため、Orvane の切り替えが打ち消されます。Fcitx5 の設定の「全体の設定 > 動作」で、「入力状態を共有」を「すべて」にしてください。</translation>
+    </message>
+    <message id="banner.ibus_not_global_title">
+        <source>IBus keeps an engine per window</source>
+        <translation>IBus がウインドウごとにエンジンを保持しています</translation>
+    </message>
+    <message id="banner.ibus_not_global_detail">
+        <source>IBus brings back each window's own input method, undoing Orvane's switches. In IBus Preferences, on the Advanced tab, turn on Use the same input method for all applications.</source>
+        <translation>IBus が各ウインドウの入力メソッドを元に戻すため、Orvane の切り替えが打ち消されます。「IBus の設定」の「詳細」タブで、「すべてのアプリケーションで同じ入力メソッドを共有する」をオンにしてください。</translation>
+    </message>
+    <message id="banner.other_switcher_title">
+        <source>Another layout switcher is running</source>
+        <translation>別のレイアウト切り替えツールが動作しています</translation>
+    </message>
+    <message id="banner.other_switcher_detail">
+        <source>kbdd switches layouts for each window too, and each program undoes the other's switches. Quit kbdd and remove it from the programs started at login.</source>
+        <translation>kbdd もウインドウごとにレイアウトを切り替えるため、Orvane と互いの切り替えを打ち消し合います。kbdd を終了し、ログイン時に起動するプログラムから削除してください。</translation>
+    </message>
+    <message id="settings.desktop_extension_action">
+        <source>Enable GNOME Shell extension</source>
+        <translation>GNOME Shell 拡張機能を有効にする</translation>
+    </message>
+    <message id="settings.desktop_extension_enabled">
+        <source>Orvane's GNOME Shell extension is on.</source>
+        <translation>Orvane の GNOME Shell 拡張機能はオンです。</translation>
+    </message>
+    <message id="settings.desktop_extension_new_login">
+        <source>GNOME finds Orvane's extension at your next login and turns it on then. Log out and in again.</source>
+        <translation>GNOME は次回のログイン時に Orvane の拡張機能を見つけて、オンにします。いったんログアウトしてから再度ログインしてください。</translation>
+    </message>
+    <message id="settings.desktop_extension_failed">
+        <source>GNOME did not turn the extension on. Turn on Orvane in GNOME's Extensions application, and turn on extensions there if they are off.</source>
+        <translation>GNOME で拡張機能をオンにできませんでした。GNOME の「拡張機能」アプリで Orvane をオンにしてください。拡張機能全体がオフになっている場合は、そちらもオンにしてください。</translation>
+    </message>
     <message id="banner.no_layout_switching_title">
         <source>Layouts cannot be switched</source>
         <translation>レイアウトを切り替えられません</translation>

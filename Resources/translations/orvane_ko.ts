@@ -93,6 +93,70 @@
         <source>This Wayland desktop lets Orvane follow only applications that run through XWayland. It follows every application on sway, other wlroots compositors, KDE Plasma and X11 sessions.</source>
         <translation>이 Wayland 데스크톱에서 Orvane은 XWayland로 실행되는 앱만 따라갈 수 있습니다. sway, 기타 wlroots 컴포지터, KDE Plasma, X11 세션에서는 모든 앱을 따라갑니다.</translation>
     </message>
+    <message id="banner.gnome_extension_off_title">
+        <source>Turn on Orvane's GNOME Shell extension</source>
+        <translation>Orvane의 GNOME Shell 확장 기능을 켜세요</translation>
+    </message>
+    <message id="banner.gnome_extension_off_detail">
+        <source>Orvane follows GNOME through its own GNOME Shell extension, which is off. Turn it on with Enable GNOME Shell extension on the Advanced page of Orvane's settings, or in GNOME's Extensions application. If GNOME does not list it yet, log out and in again.</source>
+        <translation>Orvane은 자체 GNOME Shell 확장 기능을 통해 GNOME을 따라가는데, 이 확장 기능이 꺼져 있습니다. Orvane 설정의 '고급' 페이지에서 'GNOME Shell 확장 기능 켜기'를 누르거나 GNOME의 '확장' 앱에서 켜세요. GNOME 목록에 아직 나타나지 않으면 로그아웃했다가 다시 로그인하세요.</translation>
+    </message>
+    <message id="banner.kde_per_window_title">
+        <source>KDE keeps a layout per window</source>
+        <translation>KDE가 창마다 자판을 따로 기억합니다</translation>
+    </message>
+    <message id="banner.kde_per_window_detail">
+        <source>KDE Plasma brings back each window's own layout, undoing Orvane's switches. In System Settings, under Keyboard > Layouts, set the switching policy to Global.</source>
+        <translation>KDE Plasma가 각 창을 원래 자판으로 되돌리므로 Orvane의 전환이 취소됩니다. '시스템 설정'의 '키보드 > 레이아웃'에서 전환 정책을 '전역'으로 설정하세요.</translation>
+    </message>
+    <message id="banner.gnome_per_window_title">
+        <source>GNOME keeps a source per window</source>
+        <translation>GNOME이 창마다 입력 소스를 따로 기억합니다</translation>
+    </message>
+    <message id="banner.gnome_per_window_detail">
+        <source>GNOME brings back each window's own input source, undoing Orvane's switches. In Settings, under Keyboard > Input Source Switching, choose Use the same source for all windows.</source>
+        <translation>GNOME이 각 창을 원래 입력 소스로 되돌리므로 Orvane의 전환이 취소됩니다. '설정'의 '키보드 > 입력 소스 전환'에서 '모든 창에 같은 입력 소스 사용'을 선택하세요.</translation>
+    </message>
+    <message id="banner.fcitx5_not_shared_title">
+        <source>Fcitx5 keeps an input method per window</source>
+        <translation>Fcitx5가 창마다 입력기를 따로 기억합니다</translation>
+    </message>
+    <message id="banner.fcitx5_not_shared_detail">
+        <source>Fcitx5 brings back each window's own input method, undoing Orvane's switches. In Fcitx5's configuration, under Global Options > Behavior, set Share Input State to All.</source>
+        <translation>Fcitx5가 각 창을 원래 입력기로 되돌리므로 Orvane의 전환이 취소됩니다. Fcitx5 설정의 '전역 옵션 > 동작'에서 '입력 상태 공유'를 '모두'로 설정하세요.</translation>
+    </message>
+    <message id="banner.ibus_not_global_title">
+        <source>IBus keeps an engine per window</source>
+        <translation>IBus가 창마다 엔진을 따로 기억합니다</translation>
+    </message>
+    <message id="banner.ibus_not_global_detail">
+        <source>IBus brings back each window's own input method, undoing Orvane's switches. In IBus Preferences, on the Advanced tab, turn on Use the same input method for all applications.</source>
+        <translation>IBus가 각 창을 원래 입력기로 되돌리므로 Orvane의 전환이 취소됩니다. 'IBus 환경 설정'의 '고급' 탭에서 '모든 프로그램에서 같은 입력기 사용'을 켜세요.</translation>
+    </message>
+    <message id="banner.other_switcher_title">
+        <source>Another layout switcher is running</source>
+        <translation>다른 자판 전환 프로그램이 실행 중입니다</translation>
+    </message>
+    <message id="banner.other_switcher_detail">
+        <source>kbdd switches layouts for each window too, and each program undoes the other's switches. Quit kbdd and remove it from the programs started at login.</source>
+        <translation>kbdd도 창마다 자판을 전환하므로 두 프로그램이 서로의 전환을 취소합니다. kbdd를 종료하고 로그인 시 시작되는 프로그램에서 제거하세요.</translation>
+    </message>
+    <message id="settings.desktop_extension_action">
+        <source>Enable GNOME Shell extension</source>
+        <translation>GNOME Shell 확장 기능 켜기</translation>
+    </message>
+    <message id="settings.desktop_extension_enabled">
+        <source>Orvane's GNOME Shell extension is on.</source>
+        <translation>Orvane의 GNOME Shell 확장 기능이 켜져 있습니다.</translation>
+    </message>
+    <message id="settings.desktop_extension_new_login">
+        <source>GNOME finds Orvane's extension at your next login and turns it on then. Log out and in again.</source>
+        <translation>GNOME은 다음 로그인 때 Orvane의 확장 기능을 찾아 켭니다. 로그아웃했다가 다시 로그인하세요.</translation>
+    </message>
+    <message id="settings.desktop_extension_failed">
+        <source>GNOME did not turn the extension on. Turn on Orvane in GNOME's Extensions application, and turn on extensions there if they are off.</source>
+        <translation>GNOME이 확장 기능을 켜지 못했습니다. GNOME의 '확장' 앱에서 Orvane을 켜고, 그곳에서 확장 기능이 꺼져 있으면 함께 켜세요.</translation>
+    </message>
     <message id="banner.no_layout_switching_title">
         <source>Layouts cannot be switched</source>
         <translation>자판을 전환할 수 없습니다</translation>

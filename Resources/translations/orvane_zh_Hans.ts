@@ -93,6 +93,70 @@
         <source>This Wayland desktop lets Orvane follow only applications that run through XWayland. It follows every application on sway, other wlroots compositors, KDE Plasma and X11 sessions.</source>
         <translation>在此 Wayland 桌面上，Orvane 只能跟随通过 XWayland 运行的应用。在 sway、其他 wlroots 合成器、KDE Plasma 和 X11 会话中，它可以跟随所有应用。</translation>
     </message>
+    <message id="banner.gnome_extension_off_title">
+        <source>Turn on Orvane's GNOME Shell extension</source>
+        <translation>请开启 Orvane 的 GNOME Shell 扩展</translation>
+    </message>
+    <message id="banner.gnome_extension_off_detail">
+        <source>Orvane follows GNOME through its own GNOME Shell extension, which is off. Turn it on with Enable GNOME Shell extension on the Advanced page of Orvane's settings, or in GNOME's Extensions application. If GNOME does not list it yet, log out and in again.</source>
+        <translation>Orvane 通过自带的 GNOME Shell 扩展跟随 GNOME，但该扩展目前处于关闭状态。请在 Orvane 设置的“高级”页面中点击“启用 GNOME Shell 扩展”，或在 GNOME 的“扩展”应用中开启它。如果 GNOME 中还没有列出该扩展，请注销后重新登录。</translation>
+    </message>
+    <message id="banner.kde_per_window_title">
+        <source>KDE keeps a layout per window</source>
+        <translation>KDE 为每个窗口单独保留键盘布局</translation>
+    </message>
+    <message id="banner.kde_per_window_detail">
+        <source>KDE Plasma brings back each window's own layout, undoing Orvane's switches. In System Settings, under Keyboard > Layouts, set the switching policy to Global.</source>
+        <translation>KDE Plasma 会恢复每个窗口各自的键盘布局，使 Orvane 的切换失效。请在“系统设置”的“键盘 > 布局”中，将切换策略设为“全局”。</translation>
+    </message>
+    <message id="banner.gnome_per_window_title">
+        <source>GNOME keeps a source per window</source>
+        <translation>GNOME 为每个窗口单独保留输入源</translation>
+    </message>
+    <message id="banner.gnome_per_window_detail">
+        <source>GNOME brings back each window's own input source, undoing Orvane's switches. In Settings, under Keyboard > Input Source Switching, choose Use the same source for all windows.</source>
+        <translation>GNOME 会恢复每个窗口各自的输入源，使 Orvane 的切换失效。请在“设置”的“键盘 > 输入源切换”中，选择“所有窗口使用相同的输入源”。</translation>
+    </message>
+    <message id="banner.fcitx5_not_shared_title">
+        <source>Fcitx5 keeps an input method per window</source>
+        <translation>Fcitx5 为每个窗口单独保留输入法</translation>
+    </message>
+    <message id="banner.fcitx5_not_shared_detail">
+        <source>Fcitx5 brings back each window's own input method, undoing Orvane's switches. In Fcitx5's configuration, under Global Options > Behavior, set Share Input State to All.</source>
+        <translation>Fcitx5 会恢复每个窗口各自的输入法，使 Orvane 的切换失效。请在 Fcitx5 配置的“全局选项 > 行为”中，将“共享输入状态”设为“所有”。</translation>
+    </message>
+    <message id="banner.ibus_not_global_title">
+        <source>IBus keeps an engine per window</source>
+        <translation>IBus 为每个窗口单独保留输入引擎</translation>
+    </message>
+    <message id="banner.ibus_not_global_detail">
+        <source>IBus brings back each window's own input method, undoing Orvane's switches. In IBus Preferences, on the Advanced tab, turn on Use the same input method for all applications.</source>
+        <translation>IBus 会恢复每个窗口各自的输入法，使 Orvane 的切换失效。请在“IBus 首选项”的“高级”选项卡中，开启“在所有应用程序中共享同一个输入法”。</translation>
+    </message>
+    <message id="banner.other_switcher_title">
+        <source>Another layout switcher is running</source>
+        <translation>另一个键盘布局切换程序正在运行</translation>
+    </message>
+    <message id="banner.other_switcher_detail">
+        <source>kbdd switches layouts for each window too, and each program undoes the other's switches. Quit kbdd and remove it from the programs started at login.</source>
+        <translation>kbdd 也会为每个窗口切换键盘布局，两个程序会互相抵消对方的切换。请退出 kbdd，并将它从登录时启动的程序中移除。</translation>
+    </message>
+    <message id="settings.desktop_extension_action">
+        <source>Enable GNOME Shell extension</source>
+        <translation>启用 GNOME Shell 扩展</translation>
+    </message>
+    <message id="settings.desktop_extension_enabled">
+        <source>Orvane's GNOME Shell extension is on.</source>
+        <translation>Orvane 的 GNOME Shell 扩展已开启。</translation>
+    </message>
+    <message id="settings.desktop_extension_new_login">
+        <source>GNOME finds Orvane's extension at your next login and turns it on then. Log out and in again.</source>
+        <translation>GNOME 会在你下次登录时发现 Orvane 的扩展并将其开启。请注销后重新登录。</translation>
+    </message>
+    <message id="settings.desktop_extension_failed">
+        <source>GNOME did not turn the extension on. Turn on Orvane in GNOME's Extensions application, and turn on extensions there if they are off.</source>
+        <translation>GNOME 未能开启该扩展。请在 GNOME 的“扩展”应用中开启 Orvane；如果那里的扩展总开关处于关闭状态，也请一并开启。</translation>
+    </message>
     <message id="banner.no_layout_switching_title">
         <source>Layouts cannot be switched</source>
         <translation>无法切换键盘布局</translation>

@@ -93,6 +93,70 @@
         <source>This Wayland desktop lets Orvane follow only applications that run through XWayland. It follows every application on sway, other wlroots compositors, KDE Plasma and X11 sessions.</source>
         <translation>在這個 Wayland 桌面上，Orvane 只能追蹤透過 XWayland 執行的應用程式。在 sway、其他 wlroots 合成器、KDE Plasma 和 X11 工作階段中，它能追蹤所有應用程式。</translation>
     </message>
+    <message id="banner.gnome_extension_off_title">
+        <source>Turn on Orvane's GNOME Shell extension</source>
+        <translation>請開啟 Orvane 的 GNOME Shell 擴充功能</translation>
+    </message>
+    <message id="banner.gnome_extension_off_detail">
+        <source>Orvane follows GNOME through its own GNOME Shell extension, which is off. Turn it on with Enable GNOME Shell extension on the Advanced page of Orvane's settings, or in GNOME's Extensions application. If GNOME does not list it yet, log out and in again.</source>
+        <translation>Orvane 透過自己的 GNOME Shell 擴充功能追蹤 GNOME，但這個擴充功能目前已關閉。請在 Orvane 設定的「進階」頁面中點選「啟用 GNOME Shell 擴充功能」，或在 GNOME 的「擴充功能」應用程式中開啟它。如果 GNOME 尚未列出這個擴充功能，請登出後再重新登入。</translation>
+    </message>
+    <message id="banner.kde_per_window_title">
+        <source>KDE keeps a layout per window</source>
+        <translation>KDE 會為每個視窗保留各自的鍵盤配置</translation>
+    </message>
+    <message id="banner.kde_per_window_detail">
+        <source>KDE Plasma brings back each window's own layout, undoing Orvane's switches. In System Settings, under Keyboard > Layouts, set the switching policy to Global.</source>
+        <translation>KDE Plasma 會還原每個視窗各自的鍵盤配置，使 Orvane 的切換失效。請在「系統設定」的「鍵盤 > 配置」中，將切換策略設為「全域」。</translation>
+    </message>
+    <message id="banner.gnome_per_window_title">
+        <source>GNOME keeps a source per window</source>
+        <translation>GNOME 會為每個視窗保留各自的輸入來源</translation>
+    </message>
+    <message id="banner.gnome_per_window_detail">
+        <source>GNOME brings back each window's own input source, undoing Orvane's switches. In Settings, under Keyboard > Input Source Switching, choose Use the same source for all windows.</source>
+        <translation>GNOME 會還原每個視窗各自的輸入來源，使 Orvane 的切換失效。請在「設定」的「鍵盤 > 輸入來源切換」中，選擇「所有視窗使用相同的輸入來源」。</translation>
+    </message>
+    <message id="banner.fcitx5_not_shared_title">
+        <source>Fcitx5 keeps an input method per window</source>
+        <translation>Fcitx5 會為每個視窗保留各自的輸入法</translation>
+    </message>
+    <message id="banner.fcitx5_not_shared_detail">
+        <source>Fcitx5 brings back each window's own input method, undoing Orvane's switches. In Fcitx5's configuration, under Global Options > Behavior, set Share Input State to All.</source>
+        <translation>Fcitx5 會還原每個視窗各自的輸入法，使 Orvane 的切換失效。請在 Fcitx5 設定的「全域選項 > 行為」中，將「共享輸入狀態」設為「全部」。</translation>
+    </message>
+    <message id="banner.ibus_not_global_title">
+        <source>IBus keeps an engine per window</source>
+        <translation>IBus 會為每個視窗保留各自的輸入引擎</translation>
+    </message>
+    <message id="banner.ibus_not_global_detail">
+        <source>IBus brings back each window's own input method, undoing Orvane's switches. In IBus Preferences, on the Advanced tab, turn on Use the same input method for all applications.</source>
+        <translation>IBus 會還原每個視窗各自的輸入法，使 Orvane 的切換失效。請在「IBus 偏好設定」的「進階」分頁中，開啟「在所有應用程式中共用同一個輸入法」。</translation>
+    </message>
+    <message id="banner.other_switcher_title">
+        <source>Another layout switcher is running</source>
+        <translation>另一個鍵盤配置切換程式正在執行</translation>
+    </message>
+    <message id="banner.other_switcher_detail">
+        <source>kbdd switches layouts for each window too, and each program undoes the other's switches. Quit kbdd and remove it from the programs started at login.</source>
+        <translation>kbdd 也會為每個視窗切換鍵盤配置，兩個程式會互相抵銷對方的切換。請結束 kbdd，並將它從登入時啟動的程式中移除。</translation>
+    </message>
+    <message id="settings.desktop_extension_action">
+        <source>Enable GNOME Shell extension</source>
+        <translation>啟用 GNOME Shell 擴充功能</translation>
+    </message>
+    <message id="settings.desktop_extension_enabled">
+        <source>Orvane's GNOME Shell extension is on.</source>
+        <translation>Orvane 的 GNOME Shell 擴充功能已開啟。</translation>
+    </message>
+    <message id="settings.desktop_extension_new_login">
+        <source>GNOME finds Orvane's extension at your next login and turns it on then. Log out and in again.</source>
+        <translation>GNOME 會在你下次登入時找到 Orvane 的擴充功能並將它開啟。請登出後再重新登入。</translation>
+    </message>
+    <message id="settings.desktop_extension_failed">
+        <source>GNOME did not turn the extension on. Turn on Orvane in GNOME's Extensions application, and turn on extensions there if they are off.</source>
+        <translation>GNOME 未能開啟這個擴充功能。請在 GNOME 的「擴充功能」應用程式中開啟 Orvane；如果那裡的擴充功能總開關已關閉，也請一併開啟。</translation>
+    </message>
     <message id="banner.no_layout_switching_title">
         <source>Layouts cannot be switched</source>
         <translation>無法切換鍵盤配置</translation>
