@@ -600,3 +600,24 @@ TEST_F(SettingsPages, ListComesAMomentAfterTheWindow)
     EXPECT_FALSE(find(window, QStringLiteral("rulesLoading"))->isVisible());
     EXPECT_EQ(listCount(window, QStringLiteral("ruleList")), 2);
 }
+
+// On a desktop followed through our extension, which is off, the Advanced
+// page offers to turn it on and says what that came to.
+TEST_F(SettingsPages, ADesktopExtensionThatIsOffCanBeTurnedOn)
+{
+    DesktopLimits limits;
+    limits.desktopExtensionActive = false;
+    sim.setDesktopLimits(limits);
+    QQuickWindow* window = open(QStringLiteral("advanced"));
+    ASSERT_NE(window, nullptr);
+    QQuickItem* enable = find(window, QStringLiteral("enableDesktopExtension"));
+    ASSERT_NE(enable, nullptr);
+    EXPECT_TRUE(enable->isVisible());
+    EXPECT_FALSE(find(window, QStringLiteral("desktopExtensionMessage"))->isVisible());
+    click(enable);
+    EXPECT_TRUE(sim.limits().desktopExtensionActive);
+    EXPECT_FALSE(enable->isVisible());
+    QQuickItem* message = find(window, QStringLiteral("desktopExtensionMessage"));
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_EQ(message->property("text").toString(), qtTrId("settings.desktop_extension_enabled"));
+}

@@ -10,6 +10,7 @@
 #include <deque>
 #include <mutex>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace orvane::sim {
@@ -174,6 +175,14 @@ public:
     std::optional<RunningApp> frontmostApplication() override;
     bool canObserveFrontApplication() override { return m_frontObservable; }
     DesktopLimits limits() override { return m_limits; }
+    // The simulated desktop's extension comes on when asked, at once.
+    ExtensionSetup enableDesktopExtension(QString* detail) override
+    {
+        if (detail)
+            *detail = QStringLiteral("simulated desktop");
+        return std::exchange(m_limits.desktopExtensionActive, true) ? ExtensionSetup::NotNeeded
+                                                                      : ExtensionSetup::Enabled;
+    }
     QList<RunningApp> runningApplications() override;
     QList<RunningApp> runningApplications(const QString& bundleID) override;
     bool addLaunchHandler(const QString& bundleID, LaunchHandler handler) override;

@@ -35,6 +35,19 @@ ColumnLayout {
                 text: qsTrId("settings.copy_diagnostics")
                 onClicked: page.model.copyDiagnostics()
             }
+            // Only on desktops followed through an extension of ours that
+            // is off (GNOME Shell).
+            PushButton {
+                objectName: "enableDesktopExtension"
+                visible: page.model.desktopExtensionOff
+                text: page.model.desktopExtensionActionLabel
+                onClicked: page.model.enableDesktopExtension()
+            }
+        }
+        Caption {
+            objectName: "desktopExtensionMessage"
+            visible: text !== ""
+            text: page.model.desktopExtensionMessage
         }
         ColumnLayout {
             objectName: "recentSwitches"
