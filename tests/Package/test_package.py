@@ -194,20 +194,32 @@ class Package(unittest.TestCase):
         started = subprocess.Popen([*dex, "--wait"], env=dex_env, stdout=log, stderr=subprocess.STDOUT)
         session.procs.append(started)
 
-        def child():
-            for pid in os.listdir("/proc"):
+        # dex starts an autostart entry's program and returns at once (it
+        # waits only for programs it runs outside autostart), so the program
+        # is found by what it runs and whose session it is in, not as dex's
+        # child.
+        home = ("HOME=" + session.env["HOME"]).encode()
+
+        def program():
+            for pid in filter(str.isdigit, os.listdir("/proc")):
                 try:
-                    stat = open("/proc/%s/stat" % pid).read()
-                    if pid.isdigit() and int(stat.rsplit(")", 1)[1].split()[1]) == started.pid:
+                    if (os.readlink("/proc/%s/exe" % pid) == self.orvane
+                            and home in open("/proc/%s/environ" % pid, "rb").read().split(b"\0")):
                         return int(pid)
-                except (OSError, ValueError, IndexError):
+                except OSError:
                     pass
             return None
-        pid = desktop.wait_for("the program dex started", child)
-        self.assertEqual(os.readlink("/proc/%d/exe" % pid), self.orvane)
+
+        def running(pid):
+            try:
+                return open("/proc/%d/stat" % pid).read().rsplit(")", 1)[1].split()[0] != "Z"
+            except OSError:
+                return False
+        pid = desktop.wait_for("the program dex started", program)
         desktop.wait_for("its start line", lambda: "rules=" in open(log.name).read())
-        os.kill(pid, 15)
         self.assertEqual(started.wait(10), 0, open(log.name).read())
+        os.kill(pid, 15)
+        desktop.wait_for("the program to end", lambda: not running(pid))
 
 
 if __name__ == "__main__":
