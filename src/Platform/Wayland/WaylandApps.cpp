@@ -4,8 +4,6 @@
 
 #include <QFileInfo>
 
-#include <cerrno>
-#include <csignal>
 
 namespace orvane::wayland {
 
@@ -92,16 +90,6 @@ bool isLauncher(const WaylandWindow& window, const QStringList& launcherNames)
 bool isPasswordPrompt(const WaylandWindow& window)
 {
     return x11::isPasswordPrompt(classOf(window));
-}
-
-bool sameApplication(const RunningApp& a, const RunningApp& b)
-{
-    return a.pid == b.pid && a.bundleID == b.bundleID;
-}
-
-bool processExists(std::int32_t pid)
-{
-    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
 }
 
 } // namespace orvane::wayland

@@ -49,11 +49,4 @@ std::optional<QString> executableName(std::int32_t pid);
 bool isLauncher(const WaylandWindow& window, const QStringList& launcherNames);
 bool isPasswordPrompt(const WaylandWindow& window);
 
-// Same application as far as activations go: a change between two windows
-// of one application is no activation.
-bool sameApplication(const RunningApp& a, const RunningApp& b);
-
-// Whether a process exists (a launcher that was seen may have ended).
-bool processExists(std::int32_t pid);
-
 } // namespace orvane::wayland

@@ -31,7 +31,7 @@ bool WaylandWorkspace::windowFocused(const WaylandWindow& window)
     if (window.pid > 0 && m_launcherPIDs.contains(window.pid))
         return false;
     const RunningApp app = resolve(window);
-    const bool changed = !m_front || !sameApplication(*m_front, app);
+    const bool changed = !m_front || !x11::sameApplication(*m_front, app);
     m_front = app;
     if (!changed)
         return true;
@@ -70,7 +70,7 @@ QList<RunningApp> WaylandWorkspace::runningApplications()
         RunningApp app = resolve(window);
         if (m_launcherPIDs.contains(app.pid))
             app.activationPolicy = ActivationPolicy::Accessory;
-        if (std::none_of(out.cbegin(), out.cend(), [&](const RunningApp& known) { return sameApplication(known, app); }))
+        if (std::none_of(out.cbegin(), out.cend(), [&](const RunningApp& known) { return x11::sameApplication(known, app); }))
             out.append(app);
     }
     return out;
@@ -83,20 +83,7 @@ QList<RunningApp> WaylandWorkspace::runningApplications(const QString& bundleID)
         // Asked ten times a second by the launcher poll: cheap when empty.
         if (m_launcherPIDs.isEmpty())
             return out;
-        for (auto it = m_launcherPIDs.begin(); it != m_launcherPIDs.end();) {
-            if (!processExists(it.key())) {
-                it = m_launcherPIDs.erase(it);
-                continue;
-            }
-            RunningApp app;
-            app.bundleID = QString::fromLatin1(kLauncherOverlayBundleID);
-            app.localizedName = it.value();
-            app.pid = it.key();
-            app.activationPolicy = ActivationPolicy::Accessory;
-            out.append(app);
-            ++it;
-        }
-        return out;
+        return x11::runningLaunchers(m_launcherPIDs);
     }
     for (const RunningApp& app : runningApplications()) {
         if (app.bundleID == bundleID)

@@ -1,5 +1,10 @@
 #include "Platform/X11/WindowIdentity.h"
 
+#include "Platform/SystemServices.h"
+
+#include <cerrno>
+#include <csignal>
+
 namespace orvane::x11 {
 
 namespace {
@@ -176,6 +181,31 @@ bool isPasswordPrompt(const std::optional<WmClass>& wmClass)
         }
     }
     return false;
+}
+
+bool sameApplication(const RunningApp& a, const RunningApp& b)
+{
+    return a.pid == b.pid && a.bundleID == b.bundleID;
+}
+
+QList<RunningApp> runningLaunchers(QHash<std::int32_t, QString>& launcherPIDs)
+{
+    QList<RunningApp> out;
+    for (auto it = launcherPIDs.begin(); it != launcherPIDs.end();) {
+        // Signal 0 only asks whether the process is there.
+        if (it.key() <= 0 || (::kill(it.key(), 0) != 0 && errno != EPERM)) {
+            it = launcherPIDs.erase(it);
+            continue;
+        }
+        RunningApp app;
+        app.bundleID = QString::fromLatin1(kLauncherOverlayBundleID);
+        app.localizedName = it.value();
+        app.pid = it.key();
+        app.activationPolicy = ActivationPolicy::Accessory;
+        out.append(app);
+        ++it;
+    }
+    return out;
 }
 
 } // namespace orvane::x11

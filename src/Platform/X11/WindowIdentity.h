@@ -5,6 +5,7 @@
 #include "Platform/X11/X11Connection.h"
 #include "Platform/X11/X11Properties.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <functional>
@@ -41,5 +42,13 @@ RunningApp resolveApplication(const WindowFacts& facts, DesktopEntries& entries)
 QStringList launcherClasses();
 bool matchesClass(const std::optional<WmClass>& wmClass, const QStringList& names);
 bool isPasswordPrompt(const std::optional<WmClass>& wmClass);
+
+// Same application as far as activations go: a change between two windows
+// of one application is no activation.
+bool sameApplication(const RunningApp& a, const RunningApp& b);
+
+// The launchers seen running (pid -> the name they showed), as the launcher
+// overlay's processes; those that have ended are forgotten on the way.
+QList<RunningApp> runningLaunchers(QHash<std::int32_t, QString>& launcherPIDs);
 
 } // namespace orvane::x11

@@ -6,8 +6,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
 #include <cstdlib>
 
 #include <malloc.h>
@@ -17,19 +15,9 @@ namespace orvane::x11 {
 
 namespace {
 
-bool sameApplication(const RunningApp& a, const RunningApp& b)
-{
-    return a.pid == b.pid && a.bundleID == b.bundleID;
-}
-
 // A drain that took this many notices was a burst worth giving back the
 // memory of.
 constexpr std::size_t kTrimAfterNotices = 4096;
-
-bool processExists(std::int32_t pid)
-{
-    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
-}
 
 } // namespace
 
@@ -358,21 +346,7 @@ QList<RunningApp> X11Workspace::runningApplications(const QString& bundleID)
         // an empty hash still visits every bucket).
         if (m_launcherPIDs.isEmpty())
             return out;
-        const QString overlay = QString::fromLatin1(kLauncherOverlayBundleID);
-        for (auto it = m_launcherPIDs.begin(); it != m_launcherPIDs.end();) {
-            if (!processExists(it.key())) {
-                it = m_launcherPIDs.erase(it);
-                continue;
-            }
-            RunningApp app;
-            app.bundleID = overlay;
-            app.localizedName = it.value();
-            app.pid = it.key();
-            app.activationPolicy = ActivationPolicy::Accessory;
-            out.append(app);
-            ++it;
-        }
-        return out;
+        return runningLaunchers(m_launcherPIDs);
     }
     for (const RunningApp& app : runningApplications()) {
         if (app.bundleID == bundleID)
