@@ -143,12 +143,7 @@ void GnomeWorkspace::refresh()
         readVersion();
     const QDBusMessage reply = shellCall(kExtensionPath, kExtensionInterface, QStringLiteral("GetFocus"));
     if (framework::statusOf(reply) != 0) {
-        if (!m_saidMissing)
-            log(QStringLiteral("Orvane's GNOME Shell extension does not answer (%1); turn it on with: gnome-extensions "
-                               "enable %2")
-                    .arg(reply.errorName(), m_uuid));
-        m_saidMissing = true;
-        setAnswers(false);
+        extensionMissing(reply.errorName());
         return;
     }
     setAnswers(true);
@@ -202,9 +197,27 @@ void GnomeWorkspace::onFocusChanged(const QDBusMessage& message)
 
 void GnomeWorkspace::onExtensionStateChanged(const QString& uuid, const QVariantMap& state)
 {
-    (void)state;
-    if (uuid == m_uuid)
-        refresh();
+    if (uuid != m_uuid)
+        return;
+    // The Shell says the new state itself; asking the extension instead can
+    // still reach it while it is being turned off.
+    constexpr double kEnabled = 1; // the Shell's ExtensionState.ENABLED
+    const QVariant now = framework::unwrapVariants(state.value(QStringLiteral("state")));
+    if (now.isValid() && now.toDouble() != kEnabled) {
+        extensionMissing(QStringLiteral("turned off"));
+        return;
+    }
+    refresh();
+}
+
+void GnomeWorkspace::extensionMissing(const QString& why)
+{
+    if (!m_saidMissing)
+        log(QStringLiteral("Orvane's GNOME Shell extension does not answer (%1); turn it on with: gnome-extensions "
+                           "enable %2")
+                .arg(why, m_uuid));
+    m_saidMissing = true;
+    setAnswers(false);
 }
 
 void GnomeWorkspace::report(const QVariant& value)

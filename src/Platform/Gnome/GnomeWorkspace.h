@@ -56,6 +56,8 @@ private:
     void shellGone();
     void report(const QVariant& value);
     void setAnswers(bool answers);
+    // Logs once what to do, then treats the extension as off.
+    void extensionMissing(const QString& why);
     QDBusMessage shellCall(const QString& path, const QString& interface, const QString& method,
                            const QVariantList& args = {}, int timeoutMs = 0);
 
