@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace orvane::test {
 namespace {
 
@@ -121,9 +123,18 @@ protected:
     {
         const qsizetype before = window.out().lines().size();
         m_keyboard.send(QByteArray("type ") + QByteArray::number(kKeyY));
-        if (!waitUntil([&] { return window.out().lines().size() > before; }, 5000))
+        // The window also says when it takes focus; only its key lines count.
+        const auto typed = [&]() -> std::optional<QString> {
+            const QStringList lines = window.out().lines();
+            for (qsizetype i = before; i < lines.size(); ++i) {
+                if (lines.at(i).startsWith(QLatin1String("key ")))
+                    return lines.at(i);
+            }
+            return std::nullopt;
+        };
+        if (!waitUntil([&] { return typed().has_value(); }, 5000))
             return QStringLiteral("(nothing)");
-        return window.out().lines().at(before);
+        return *typed();
     }
 
     SwaySession m_sway;
