@@ -330,17 +330,10 @@ bool KerrowReadServerError(const void* data, size_t size, int32_t* serverError)
     std::int64_t value = 0;
     switch (plist_get_node_type(number)) {
     case PLIST_UINT: {
-        std::uint64_t raw = 0;
-        plist_get_uint_val(number, &raw);
-        if (raw > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-            // The same 64 bits stand for a negative number or for an unsigned
-            // one above the signed range; only the latter is stored wide, so a
-            // node made from the bits compares equal only for the former.
-            const PlistPtr narrow(plist_new_uint(raw));
-            if (!plist_compare_node_value(number, narrow.get()))
-                return false;
-        }
-        value = static_cast<std::int64_t>(raw);
+        const std::optional<std::int64_t> integer = propertyListInteger(number);
+        if (!integer)
+            return false;
+        value = *integer;
         break;
     }
     case PLIST_REAL: {

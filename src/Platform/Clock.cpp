@@ -1,10 +1,12 @@
 #include "Platform/Clock.h"
 
+#include <QTimeZone>
+
 namespace orvane {
 
 QDateTime distantPast()
 {
-    return QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+    return QDateTime(QDate(1, 1, 1), QTime(0, 0), QTimeZone::utc());
 }
 
 double secondsBetween(const QDateTime& from, const QDateTime& to)

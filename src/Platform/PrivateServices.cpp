@@ -115,7 +115,7 @@ QByteArray activationReply(std::int32_t code, bool binary)
     // Negative codes travel as their two's-complement bits, as signed
     // integers do in a property list.
     plist_dict_set_item(dict.get(), kTSMReplyErrorKey,
-                        plist_new_uint(static_cast<std::uint64_t>(static_cast<std::int64_t>(code))));
+                        newPropertyListInteger(code));
     return encodePropertyList(dict.get(), binary ? PropertyListFormat::Binary : PropertyListFormat::XML)
         .value_or(QByteArray());
 }

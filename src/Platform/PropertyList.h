@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -26,5 +27,14 @@ std::optional<QByteArray> encodePropertyList(plist_t root, PropertyListFormat fo
 // Decodes a property list in either encoding; null when the bytes are not
 // one. Callers bound `size` to what they are prepared to parse.
 PlistPtr decodePropertyList(const void* data, std::size_t size);
+
+// A new integer node holding `value`, negative numbers included, that
+// encodes as the same signed number with every libplist.
+plist_t newPropertyListInteger(std::int64_t value);
+
+// The signed value of an integer node; nothing for another kind of node or
+// for an unsigned number above the signed 64-bit range (which shares its
+// bits with a negative one).
+std::optional<std::int64_t> propertyListInteger(plist_t node);
 
 } // namespace orvane

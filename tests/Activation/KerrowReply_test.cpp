@@ -87,7 +87,7 @@ TEST(KerrowReply, OnlyA32BitNumberUnderTheKeyIsRead)
 TEST(KerrowReply, BinaryRepliesAreReadLikeXML)
 {
     EXPECT_EQ(read(encodedReply(plist_new_uint(0), PropertyListFormat::Binary)), 0);
-    EXPECT_EQ(read(encodedReply(plist_new_uint(static_cast<std::uint64_t>(-77609LL)), PropertyListFormat::Binary)),
+    EXPECT_EQ(read(encodedReply(newPropertyListInteger(-77609), PropertyListFormat::Binary)),
               -77609);
     EXPECT_EQ(read(encodedReply(plist_new_real(-3.0), PropertyListFormat::Binary)), -3);
     EXPECT_EQ(read(encodedReply(plist_new_string("0"), PropertyListFormat::Binary)), std::nullopt);

@@ -33,7 +33,7 @@ TEST(Logger, LineFormat)
         {QTime(9, 59, 59, 999), "two\nlines", "[09:59:59.999] two\nlines"},
     };
     for (const Case& c : cases) {
-        const QDateTime when(QDate(2026, 3, 1), c.time, Qt::LocalTime);
+        const QDateTime when(QDate(2026, 3, 1), c.time);
         EXPECT_EQ(Logger::formatLine(when, QString::fromUtf8(c.message)), QString::fromUtf8(c.expected));
     }
 }

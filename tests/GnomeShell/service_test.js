@@ -28,8 +28,14 @@ function same(actual, expected, what) {
 // The Shell's side, as far as the service touches it.
 class Emitter {}
 Signals.addSignalMethods(Emitter.prototype);
+// gjs keeps the connections as an array up to 1.74 and as an object keyed
+// by id from 1.76 on.
 function handlerCount(object) {
-    return object._signalConnections ? object._signalConnections.filter(c => !c.disconnected).length : 0;
+    const connections = object._signalConnections;
+    if (!connections)
+        return 0;
+    const list = Array.isArray(connections) ? connections : Object.values(connections);
+    return list.filter(c => c && !c.disconnected).length;
 }
 
 const display = new Emitter();

@@ -1,5 +1,7 @@
 #include "Switching/LearningPolicy.h"
 
+#include <QTimeZone>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -8,7 +10,7 @@ using namespace orvane;
 
 namespace {
 
-const QDateTime kStart(QDate(2026, 1, 5), QTime(9, 0), Qt::UTC);
+const QDateTime kStart(QDate(2026, 1, 5), QTime(9, 0), QTimeZone::utc());
 
 struct Pick {
     const char* bundle;

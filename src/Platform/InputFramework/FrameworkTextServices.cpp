@@ -38,7 +38,7 @@ QByteArray replyCarrying(std::int32_t code)
     const PlistPtr dict(plist_new_dict());
     // A signed code travels as its two's-complement bits.
     plist_dict_set_item(dict.get(), kTSMReplyErrorKey,
-                        plist_new_uint(static_cast<std::uint64_t>(static_cast<std::int64_t>(code))));
+                        newPropertyListInteger(code));
     return encodePropertyList(dict.get(), PropertyListFormat::XML).value_or(QByteArray());
 }
 

@@ -12,7 +12,7 @@ qint64 toMs(double seconds)
 } // namespace
 
 SimClock::SimClock()
-    : m_start(QDate(2026, 1, 5), QTime(0, 0), Qt::LocalTime)
+    : m_start(QDate(2026, 1, 5), QTime(0, 0))
     , m_now(m_start)
 {
 }

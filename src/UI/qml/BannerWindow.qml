@@ -14,11 +14,16 @@ Window {
     title: qsTrId("Orvane")
     flags: Qt.Tool | Qt.WindowStaysOnTopHint | Qt.WindowCloseButtonHint
     width: 340
-    height: layout.implicitHeight + 28
+    // As tall as its text. Qt 6.6 and later size a layout lazily, when its
+    // window is first polished, so the layout is asked at once (below): a
+    // banner placed before that would be 0 px of content tall.
+    readonly property int fittedHeight: layout.implicitHeight + 28
+    height: fittedHeight
     minimumWidth: width
     maximumWidth: width
-    minimumHeight: height
-    maximumHeight: height
+    minimumHeight: fittedHeight
+    maximumHeight: fittedHeight
+    Component.onCompleted: layout.ensurePolished()
     color: theme.page
     palette.window: theme.page
     palette.windowText: theme.primary
