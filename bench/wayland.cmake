@@ -10,6 +10,6 @@ target_compile_definitions(orvane-bench-wayland PRIVATE ORVANE_BINARY="$<TARGET_
                                                         ORVANE_WAYWIN="$<TARGET_FILE:orvane-waywin>"
                                                         ORVANE_VIRTUAL_KEYBOARD="$<TARGET_FILE:orvane-virtual-keyboard>"
                                                         ORVANE_GNOME_EXTENSIONS="${ORVANE_EXTENSIONS_DIR}"
-                                                        ORVANE_GNOME_TEST_HELPER="${PROJECT_SOURCE_DIR}/tests/E2E/gnome/orvane-test-helper@orvane.org")
+                                                        ORVANE_GNOME_TEST_HELPER="${PROJECT_SOURCE_DIR}/tests/E2E/gnome")
 add_dependencies(orvane-bench-wayland orvane orvane-waywin orvane-virtual-keyboard)
 orvane_strict(orvane-bench-wayland)

@@ -25,7 +25,7 @@ protected:
         for (const char* program : {"gnome-shell", "dbus-daemon", "setpriv"})
             ASSERT_TRUE(hasProgram(QLatin1String(program))) << program << ": the test packages are not installed";
         const QString error = m_gnome.start(QStringLiteral(ORVANE_GNOME_EXTENSIONS),
-                                            QStringLiteral(ORVANE_SOURCE_DIR "/tests/E2E/gnome/orvane-test-helper@orvane.org"));
+                                            QStringLiteral(ORVANE_SOURCE_DIR "/tests/E2E/gnome"));
         ASSERT_TRUE(error.isEmpty()) << qPrintable(error);
         for (const char* name : {"Latin", "German", "Cyrillic"}) {
             ASSERT_TRUE(m_gnome.home().write(
@@ -141,7 +141,7 @@ TEST_F(GnomeSwitching, RulesSwitchTheShellsSourceAndTheNextKeyLandsInIt)
         QStringLiteral("backends: gnome (GNOME Shell (extension %1 answers), auto: Wayland session, org.gnome.Shell has "
                        "an owner on the session bus) + xkb (auto: org.fcitx.Fcitx5 has no owner on the session bus; the "
                        "GNOME Shell's own sources)")
-            .arg(GnomeSession::kExtension)))
+            .arg(GnomeSession::extensionUUID())))
         << qPrintable(m_orvane.output());
     for (const Step& step : kSteps) {
         SCOPED_TRACE(qPrintable(step.appID));
@@ -163,7 +163,7 @@ TEST_F(GnomeSwitching, TheExtensionOffAndOnAgainAndTheShellRestartingAreTakenUp)
 
     // Off: Orvane says what to do, and nothing is switched.
     ASSERT_TRUE(m_gnome.setExtension(false));
-    EXPECT_TRUE(m_orvane.waitFor(QStringLiteral("turn it on with: gnome-extensions enable ") + GnomeSession::kExtension))
+    EXPECT_TRUE(m_orvane.waitFor(QStringLiteral("turn it on with: gnome-extensions enable ") + GnomeSession::extensionUUID()))
         << qPrintable(m_orvane.output());
     const qsizetype switches = m_orvane.count(QStringLiteral("switch "));
     ASSERT_TRUE(m_gnome.activate(QStringLiteral("org.example.Latin")));
@@ -220,7 +220,7 @@ TEST(GnomeExtensionSetup, TurnedOnAsOrvaneDoesIt)
     ASSERT_TRUE(hasProgram(QStringLiteral("gnome-shell"))) << "the test packages are not installed";
     GnomeSession gnome;
     const QString error = gnome.start(QStringLiteral(ORVANE_GNOME_EXTENSIONS),
-                                      QStringLiteral(ORVANE_SOURCE_DIR "/tests/E2E/gnome/orvane-test-helper@orvane.org"),
+                                      QStringLiteral(ORVANE_SOURCE_DIR "/tests/E2E/gnome"),
                                       {false, false});
     ASSERT_TRUE(error.isEmpty()) << qPrintable(error);
     // This process writes the Shell's settings where the session reads them.
@@ -233,7 +233,7 @@ TEST(GnomeExtensionSetup, TurnedOnAsOrvaneDoesIt)
     const std::unique_ptr<gnome::GnomeWorkspace> workspace
         = gnome::GnomeWorkspace::connect(gnome.bus(), [&](const QString& line) { log.append(line); }, &why);
     ASSERT_TRUE(workspace) << qPrintable(why);
-    EXPECT_EQ(workspace->extensionUUID(), GnomeSession::kExtension) << "the form for GNOME 43";
+    EXPECT_EQ(workspace->extensionUUID(), GnomeSession::extensionUUID()) << "the form for this Shell's version";
     EXPECT_FALSE(workspace->extensionAnswers());
     EXPECT_FALSE(workspace->limits().desktopExtensionActive);
     EXPECT_FALSE(workspace->canObserveFrontApplication());
@@ -242,7 +242,7 @@ TEST(GnomeExtensionSetup, TurnedOnAsOrvaneDoesIt)
     EXPECT_EQ(workspace->enableDesktopExtension(&detail), ExtensionSetup::NewLoginNeeded) << qPrintable(detail);
     QFile settings(gnome.settingsFile());
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(settings.readAll().contains(GnomeSession::kExtension.toUtf8())) << "listed for the next login";
+    EXPECT_TRUE(settings.readAll().contains(GnomeSession::extensionUUID().toUtf8())) << "listed for the next login";
     ASSERT_TRUE(giveToUnprivileged(gnome.home().path()));
 
     // The next login: the Shell turns it on by itself.

@@ -98,6 +98,11 @@ TEST_F(KWinSwitching, RulesSwitchKWinsLayoutAndTheScriptLeavesWithOrvane)
             .arg(KWinSession::kSocket)))
         << qPrintable(m_orvane.output());
     EXPECT_TRUE(m_kwin.scriptLoaded(QStringLiteral("orvane")));
+    // The script reports the window in front once it runs, which may be
+    // after Orvane said it started: the steps begin after that report, or
+    // the first step's window could be the one the script finds in front.
+    ASSERT_TRUE(m_orvane.waitFor(QStringLiteral("activate Cyrillic Editor [org.example.Cyrillic]")))
+        << qPrintable(m_orvane.output());
     struct Step {
         QString appID, name;
         int layout;

@@ -3,8 +3,9 @@
 // Headless GNOME Shell (Wayland, no XWayland) for end-to-end tests and the
 // benchmark, run as the unprivileged user with its own session bus and an
 // empty system bus, settings in a key file, three input sources (us, de,
-// ru), Orvane's extension (the form for this Shell) and a test helper
-// extension that lets the test bring windows to the front through Eval.
+// ru), Orvane's extension (the form for this Shell's version) and a test
+// helper extension (tests/E2E/gnome/42 or /45, the same choice) that lets
+// the test bring windows to the front through Eval.
 // Keys are typed through Mutter's RemoteDesktop virtual keyboard, which is
 // made before any window appears (windows that appear without a keyboard
 // never take focus).
@@ -13,6 +14,8 @@
 
 #include <QDBusObjectPath>
 #include <QDirIterator>
+#include <QProcess>
+#include <QRegularExpression>
 
 namespace orvane::test {
 
@@ -41,16 +44,21 @@ class GnomeSession {
 public:
     ~GnomeSession() { stop(); }
 
-    // `extensions`: the folder holding Orvane's built extension folders.
-    QString start(const QString& extensions, const QString& helper, GnomeSessionOptions options = {})
+    // `extensions`: the folder holding Orvane's built extension folders;
+    // `helpers`: tests/E2E/gnome, holding the helper in both forms.
+    QString start(const QString& extensions, const QString& helpers, GnomeSessionOptions options = {})
     {
         if (!m_runtime.ok() || !m_home.ok())
             return QStringLiteral("cannot prepare the folders");
+        if (shellMajor() == 0)
+            return QStringLiteral("cannot tell the Shell's version from gnome-shell --version");
         m_extensions = extensions;
+        const QString helper = helpers + (shellMajor() >= 45 ? QStringLiteral("/45") : QStringLiteral("/42"))
+            + QStringLiteral("/orvane-test-helper@orvane.org");
         if ((options.installed && !installExtension())
             || !copyTree(helper, extensionFolder() + QStringLiteral("/") + QFileInfo(helper).fileName()))
             return QStringLiteral("cannot install the extensions");
-        const QByteArray enabled = options.enabled ? "'" + kExtension.toUtf8() + "', " : QByteArray();
+        const QByteArray enabled = options.enabled ? "'" + extensionUUID().toUtf8() + "', " : QByteArray();
         if (!m_home.write(QStringLiteral(".config/glib-2.0/settings/keyfile"),
                           "[org/gnome/shell]\nenabled-extensions=[" + enabled
                               + "'orvane-test-helper@orvane.org']\nwelcome-dialog-last-shown-version='999'\n\n"
@@ -180,7 +188,7 @@ public:
     // The Shell's current source as "xkb:<id>", from the Shell itself.
     QString currentSource()
     {
-        return eval(QStringLiteral("(() => { const s = imports.ui.status.keyboard.getInputSourceManager().currentSource;"
+        return eval(QStringLiteral("(() => { const s = orvaneTestKeyboard.getInputSourceManager().currentSource;"
                                    " return s ? s.type + ':' + s.id : ''; })()"))
             .remove(QLatin1Char('"'));
     }
@@ -189,7 +197,7 @@ public:
         const QDBusMessage reply
             = call(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
                    QStringLiteral("org.gnome.Shell.Extensions"),
-                   on ? QStringLiteral("EnableExtension") : QStringLiteral("DisableExtension"), {kExtension});
+                   on ? QStringLiteral("EnableExtension") : QStringLiteral("DisableExtension"), {extensionUUID()});
         return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
     }
     // One key (an evdev code) typed on the virtual keyboard.
@@ -201,7 +209,27 @@ public:
     }
 
     static inline const QString kSocket = QStringLiteral("wayland-orvane-gnome");
-    static inline const QString kExtension = QStringLiteral("orvane-gnome42@orvane.org");
+    // The installed Shell's major version (43 on Debian 12, 48 on Debian
+    // 13); 0 when it cannot be told.
+    static int shellMajor()
+    {
+        static const int major = [] {
+            QProcess shell;
+            shell.start(QStringLiteral("gnome-shell"), {QStringLiteral("--version")});
+            if (!shell.waitForFinished(30000))
+                return 0;
+            const QRegularExpressionMatch m
+                = QRegularExpression(QStringLiteral("GNOME Shell (\\d+)")).match(QString::fromUtf8(shell.readAllStandardOutput()));
+            return m.hasMatch() ? m.captured(1).toInt() : 0;
+        }();
+        return major;
+    }
+    // The form of Orvane's extension this Shell runs: scripts up to 44,
+    // modules from 45 on.
+    static QString extensionUUID()
+    {
+        return shellMajor() >= 45 ? QStringLiteral("orvane@orvane.org") : QStringLiteral("orvane-gnome42@orvane.org");
+    }
 
 private:
     bool sourcesAnswer()

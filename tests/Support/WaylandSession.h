@@ -353,14 +353,24 @@ public:
             return false;
         m_address = QStringLiteral("unix:path=") + socket;
         m_name = QStringLiteral("orvane-test-%1").arg(m_daemon.pid());
-        return waitUntil(
+        const bool connected = waitUntil(
             [&] {
-                if (!QFileInfo::exists(socket))
+                if (!m_daemon.running() || !QFileInfo::exists(socket))
                     return false;
                 m_bus = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(m_address, m_name));
-                return m_bus->isConnected();
+                if (m_bus->isConnected())
+                    return true;
+                // Qt hands back the same failed connection for a name it
+                // knows: forget it, or no later try can succeed.
+                m_bus.reset();
+                QDBusConnection::disconnectFromBus(m_name);
+                return false;
             },
             10000);
+        if (!connected)
+            qWarning("the session bus at %s did not accept a connection within 10 s (dbus-daemon %s)",
+                     qPrintable(m_address), m_daemon.running() ? "running" : "exited");
+        return connected;
     }
     void stop()
     {
