@@ -59,7 +59,7 @@ protected:
     std::optional<QList<SourceRef>> readSources() override;
     QDBusMessage livenessProbe() const override;
 
-private slots:
+private Q_SLOTS:
     void onGroupsChanged();
 
 private:

@@ -36,7 +36,7 @@ protected:
     std::optional<QList<SourceRef>> readSources() override;
     QDBusMessage livenessProbe() const override;
 
-private slots:
+private Q_SLOTS:
     void onGlobalEngineChanged(const QString& engine);
     void onRegistryChanged();
     void onPropertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated,
