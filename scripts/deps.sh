@@ -64,10 +64,19 @@ ORVANE_TRAY_TEST_PACKAGES=(
 ORVANE_WAYLAND_PACKAGES=(
   sway xwayland kwin-wayland qt6-wayland util-linux dbus-daemon
 )
+# Debian 13's kwin-wayland no longer depends on KWin's plugins; without
+# them /WindowsRunner, which activates windows, does not exist.
+ORVANE_WAYLAND_PACKAGES+=(kwin-common)
 # GNOME: the Shell headless for the end-to-end tests and the benchmark, and
 # gjs for the extension's own tests.
 ORVANE_GNOME_PACKAGES=(
   gnome-shell mutter gjs gsettings-desktop-schemas dbus-daemon
+)
+# What the Debian 13 root (scripts/debian13) needs beyond the lists above:
+# a root made without recommends has no software renderer for the
+# compositors and no font.
+ORVANE_DEBIAN13_PACKAGES=(
+  libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core python3 procps
 )
 # Peers measured by bench/x11-switch-latency; kbdd needs a session bus.
 ORVANE_BENCH_PACKAGES=(

@@ -15,8 +15,14 @@ namespace {
 
 std::string xmlReply(const std::string& value)
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>"
-        + std::string(kTSMReplyErrorKey) + "</key>" + value + "</dict></plist>";
+    // Appended piece by piece: GCC 14 at -O2 warns falsely (array-bounds)
+    // on a chain of std::string temporaries.
+    std::string reply = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>";
+    reply += kTSMReplyErrorKey;
+    reply += "</key>";
+    reply += value;
+    reply += "</dict></plist>";
+    return reply;
 }
 
 std::optional<std::int32_t> read(const QByteArray& bytes)

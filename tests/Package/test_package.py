@@ -34,7 +34,8 @@ def run(*command, **kwargs):
 
 
 def deb_path():
-    debs = glob.glob(os.path.join(SOURCE_DIR, "build/package/orvane_*.deb"))
+    tree = os.environ["ORVANE_PACKAGE_TREE"]
+    debs = glob.glob(os.path.join(tree, "orvane_*.deb"))
     assert len(debs) == 1, "expected the one package scripts/package built, found %r" % debs
     return debs[0]
 
