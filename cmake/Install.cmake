@@ -14,6 +14,18 @@ install(TARGETS orvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # addresses: set ORVANE_URL_SCREENSHOTS to where docs/pictures is published.
 set(ORVANE_URL_SCREENSHOTS "https://orvane.example.org/screenshots" CACHE STRING
     "Web address of the folder holding the pictures of docs/pictures, for software centres")
+set(ORVANE_URL_HOMEPAGE "https://orvane.example.org" CACHE STRING "Orvane's web page, for software centres")
+# AppStream 1.0 (Debian 13) names the developer in a block of its own and
+# calls the older tag deprecated; 0.16 (Debian 12) knows only the older tag.
+# The metainfo follows the AppStream of the distribution it is built on.
+set(ORVANE_METAINFO_DEVELOPER "<developer id=\"org.orvane\">\n    <name>The Orvane developers</name>\n  </developer>")
+find_program(ORVANE_APPSTREAMCLI appstreamcli)
+if(ORVANE_APPSTREAMCLI)
+  execute_process(COMMAND ${ORVANE_APPSTREAMCLI} --version OUTPUT_VARIABLE _appstream ERROR_QUIET)
+  if(_appstream MATCHES "([0-9]+\\.[0-9]+)" AND CMAKE_MATCH_1 VERSION_LESS 1.0)
+    set(ORVANE_METAINFO_DEVELOPER "<developer_name>The Orvane developers</developer_name>")
+  endif()
+endif()
 configure_file(${_res}/org.orvane.Orvane.metainfo.xml.in ${_gen}/org.orvane.Orvane.metainfo.xml @ONLY)
 install(FILES ${_res}/org.orvane.Orvane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${_gen}/org.orvane.Orvane.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -5,6 +5,8 @@
 
 #include "Support/WaylandSession.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -149,9 +151,10 @@ TEST_F(SwaySwitching, RulesSwitchAndTheNextKeyLandsInTheRulesLayout)
     WaylandClient& cyrillic = window(kCyrillic);
     WaylandClient& german = window(kGerman);
     ASSERT_TRUE(startOrvane());
-    EXPECT_TRUE(m_orvane.output().contains(
-        QStringLiteral("backends: sway (sway 1.7 on %1, auto: Wayland session, SWAYSOCK is set) + xkb (auto: ")
-            .arg(m_sway.environment().value(QStringLiteral("WAYLAND_DISPLAY")))))
+    // The version sway reports (1.7 on Debian 12, 1.10.1 on Debian 13).
+    EXPECT_TRUE(m_orvane.output().contains(QRegularExpression(
+        QStringLiteral("backends: sway \\(sway \\d+\\.\\d+(\\.\\d+)? on %1, auto: Wayland session, SWAYSOCK is set\\) \\+ xkb \\(auto: ")
+            .arg(QRegularExpression::escape(m_sway.environment().value(QStringLiteral("WAYLAND_DISPLAY")))))))
         << qPrintable(m_orvane.output());
     struct Step {
         WaylandClient* window;

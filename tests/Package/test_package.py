@@ -118,8 +118,10 @@ class Package(unittest.TestCase):
         runtime = re.search(r"ORVANE_RUNTIME_PACKAGES=\(([^)]*)\)", deps_sh).group(1).split()
         self.assertLessEqual({p for p in runtime if not p.startswith("fonts-")}, names(depends))
         self.assertLessEqual({p for p in runtime if p.startswith("fonts-")}, names(recommends))
-        # Found in the program by dpkg-shlibdeps, with versions.
-        for library in ["libc6", "libqt6core6", "libqt6quick6", "libplist3", "libxcb1"]:
+        # Found in the program by dpkg-shlibdeps, with versions (as each
+        # distribution names them: Debian 13's 64-bit time libraries end in
+        # t64, its libplist is libplist-2.0-4).
+        for library in [r"libc6", r"libqt6core6(t64)?", r"libqt6quick6", r"libplist(3|-2\.0-\d+)", r"libxcb1"]:
             self.assertRegex(depends, r"(^|, )%s(:\w+)? \(>= " % library)
 
         # No maintainer scripts and no configuration files: installing and

@@ -69,6 +69,14 @@ bool IBusInputSources::connectToDaemon()
                 this, SLOT(onPropertiesChanged(QString, QVariantMap, QStringList, QDBusMessage)));
     // A new daemon starts with no engines set; its driver sets them again.
     m_preloadEngines.reset();
+    const QDBusMessage owner = framework::callBlocking(
+        bus,
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"))
+            << kService,
+        framework::kQueryTimeoutMs);
+    const QString ownerName = framework::firstArgument(owner).toString();
+    m_daemonName = ownerName.isEmpty() ? kService : ownerName;
     m_bus = bus;
     m_busName = name;
     setReachable(true);
@@ -220,7 +228,7 @@ void IBusInputSources::onPropertiesChanged(const QString& interface, const QVari
     (void)invalidated;
     // Only the daemon itself may speak for its engines: other clients of
     // IBus's bus can send this signal too.
-    if (interface != kInterface || message.service() != kService)
+    if (interface != kInterface || (message.service() != kService && message.service() != m_daemonName))
         return;
     const auto value = changed.constFind(QStringLiteral("PreloadEngines"));
     if (value == changed.cend())

@@ -55,6 +55,9 @@ private:
 
     std::optional<QDBusConnection> m_bus;
     QString m_busName;
+    // The daemon's own name on its bus, which its signals come from (IBus
+    // 1.5.27 sends as org.freedesktop.IBus, 1.5.32 as a unique name).
+    QString m_daemonName;
     int m_connectionCount = 0;
     // The name can come back before the daemon rewrote its address file.
     QTimer m_retry;

@@ -31,4 +31,9 @@ Switch {
         }
     }
     contentItem: Item {}
+    // A screen reader's Press or Toggle turns it over. Qt 6.8's own Press
+    // only emits clicked() without changing the state, and it has no Toggle
+    // for buttons at all.
+    Accessible.onPressAction: control.toggle()
+    Accessible.onToggleAction: control.toggle()
 }

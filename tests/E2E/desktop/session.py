@@ -23,6 +23,18 @@ import time
 SOURCE_DIR = os.environ["ORVANE_SOURCE_DIR"]
 ORVANE = os.environ["ORVANE_BINARY"]
 TESTWIN = os.environ.get("ORVANE_TESTWIN", "")
+# The Qt Orvane is built with (the build passes it).
+QT_VERSION = tuple(int(part) for part in os.environ.get("ORVANE_QT_VERSION", "6.4").split(".")[:2])
+
+
+def role_names(role):
+    """The role names a control declared with `role` shows under: at-spi2-core
+    2.50 and later call a push button "button", and Qt 6.4 (not 6.8) gives
+    every button a push button's role whatever role the view declares."""
+    names = {role}
+    if role == "push button" or (QT_VERSION < (6, 8) and role in ("radio button", "page tab")):
+        names |= {"push button", "button"}
+    return names
 
 # Only these may be started by the private bus: the document portal would
 # leave a FUSE mount behind.
@@ -120,9 +132,11 @@ class Session:
             self._start_tray(["gtk-sni-tray-standalone", "--watcher"])
             wait_for("the StatusNotifierWatcher", lambda: self.name_has_owner("org.kde.StatusNotifierWatcher"),
                      timeout=30)
+            # As long as the watcher may take on a loaded machine: the host
+            # registers from the same program.
             wait_for("a StatusNotifier host", lambda: "true" in self.dbus_get(
                 "org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher", "org.kde.StatusNotifierWatcher",
-                "IsStatusNotifierHostRegistered"))
+                "IsStatusNotifierHostRegistered"), timeout=30)
         elif tray == "xembed":
             self._start_tray(["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
                               "--height", "28", "--SetDockType", "true", "--transparent", "false",
@@ -315,9 +329,11 @@ class Accessibility:
         return wait_for("Orvane in the accessibility tree", find, timeout)
 
     def find(self, role, name, timeout=10.0, showing=True, root=None):
+        roles = role_names(role)
+
         def search(node, depth=0):
             try:
-                if node.getRoleName() == role and node.name == name and \
+                if node.getRoleName() in roles and node.name == name and \
                         (not showing or node.getState().contains(self.pyatspi.STATE_SHOWING)):
                     return node
                 for i in range(node.childCount):
@@ -327,7 +343,28 @@ class Accessibility:
             except Exception:
                 return None
             return None
-        return wait_for("%s '%s'" % (role, name), lambda: search(root or self.app()), timeout)
+        try:
+            return wait_for("%s '%s'" % (role, name), lambda: search(root or self.app()), timeout)
+        except AssertionError as error:
+            raise AssertionError("%s; the tree holds:\n%s" % (error, self.outline(root or self.app()))) from None
+
+    def outline(self, node, depth=0, limit=120):
+        """The roles and names under node, one a line, for a failure's message."""
+        lines = []
+
+        def walk(node, depth):
+            if len(lines) >= limit:
+                return
+            try:
+                showing = node.getState().contains(self.pyatspi.STATE_SHOWING)
+                lines.append("%s%s '%s'%s" % ("  " * depth, node.getRoleName(), node.name,
+                                              "" if showing else " (not showing)"))
+                for i in range(node.childCount):
+                    walk(node.getChildAtIndex(i), depth + 1)
+            except Exception as error:  # a node that went away while walked
+                lines.append("%s(%s)" % ("  " * depth, error))
+        walk(node, depth)
+        return "\n".join(lines)
 
     def gone(self, role, name, timeout=10.0):
         def absent():

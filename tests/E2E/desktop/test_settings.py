@@ -99,7 +99,7 @@ class Settings(unittest.TestCase):
         popover = a11y.find("frame", POPOVER)
         a11y.press(a11y.find("push button", "Settings…", root=popover))
         window = a11y.find("frame", SETTINGS)
-        a11y.press(a11y.find("push button", "Inputs & Rules", root=window))
+        a11y.press(a11y.find("page tab", "Inputs & Rules", root=window))
         a11y.find("list", "Application rules", root=window)
 
         # Add: search, tick, Add Selected, Done.
@@ -153,7 +153,7 @@ class Settings(unittest.TestCase):
         self.assertEqual(session.xkb_group(), 0)
 
         # Open Configuration hands the file to the desktop's default handler.
-        a11y.press(a11y.find("push button", "Advanced", root=window))
+        a11y.press(a11y.find("page tab", "Advanced", root=window))
         a11y.press(a11y.find("push button", "Open Configuration", root=window))
         wait_for("xdg-open with the configuration", lambda: self.opened())
         self.assertEqual(self.opened(), ["file://" + session.config_path])

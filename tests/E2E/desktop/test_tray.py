@@ -64,7 +64,7 @@ class Tray(unittest.TestCase):
         self.assertLess(y - point[1], 60)
         a11y.find("label", "Editor", root=popover)
 
-        a11y.press(a11y.find("push button", "Native", root=popover))
+        a11y.press(a11y.find("radio button", "Native", root=popover))
         wait_for("the rule in config.json", lambda: session.read_config()["rules"].get(EDITOR) == "native")
         # Applied in the editor at once, and again on its next activation.
         wait_for("the Russian layout", lambda: session.xkb_group() == 1)
