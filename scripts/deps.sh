@@ -74,9 +74,9 @@ ORVANE_GNOME_PACKAGES=(
 )
 # What the Debian 13 root (scripts/debian13) needs beyond the lists above:
 # a root made without recommends has no software renderer for the
-# compositors and no font.
+# compositors and no font, and no git to name the build after its commit.
 ORVANE_DEBIAN13_PACKAGES=(
-  libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core python3 procps
+  libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core python3 procps git
 )
 # Peers measured by bench/x11-switch-latency; kbdd needs a session bus.
 ORVANE_BENCH_PACKAGES=(
