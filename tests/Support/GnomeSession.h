@@ -82,6 +82,14 @@ public:
                                                QStringLiteral("--nofork")}),
                                env))
             return QStringLiteral("the system bus did not start");
+        // The Shell gives up on a system bus that does not answer (after
+        // 25 s, and then crashes): it starts once the bus listens.
+        if (!waitUntil([&] { return !m_systemBus.running() || QFileInfo::exists(m_runtime.filePath(QStringLiteral("system_bus"))); },
+                       10000)
+            || !m_systemBus.running())
+            return QStringLiteral("the system bus did not listen on %1 within 10 s (dbus-daemon %2)")
+                .arg(m_runtime.filePath(QStringLiteral("system_bus")),
+                     m_systemBus.running() ? QStringLiteral("running") : QStringLiteral("exited"));
         if (!m_bus.start(m_home, m_runtime.filePath(QStringLiteral("bus"))))
             return QStringLiteral("the session bus did not start");
         return startShell(options.installed && options.enabled);
