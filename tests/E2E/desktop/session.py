@@ -129,9 +129,20 @@ class Session:
             self.env["LANGUAGE"] = language
         self._start_bus()
         if tray == "sni":
-            self._start_tray(["gtk-sni-tray-standalone", "--watcher"])
-            wait_for("the StatusNotifierWatcher", lambda: self.name_has_owner("org.kde.StatusNotifierWatcher"),
-                     timeout=30)
+            # The tray host now and then ends at its start before it takes
+            # the watcher's name (seen once in a few suite runs, never
+            # alone): a host that ended is started again, and what it said
+            # goes into the failure.
+            for attempt in range(3):
+                host = self._start_tray(["gtk-sni-tray-standalone", "--watcher"], "sni-host-%d.log" % attempt)
+                wait_for("the StatusNotifierWatcher",
+                         lambda: self.name_has_owner("org.kde.StatusNotifierWatcher") or host.poll() is not None,
+                         timeout=30)
+                if self.name_has_owner("org.kde.StatusNotifierWatcher"):
+                    break
+            else:
+                raise AssertionError("the tray host ended three times before it took the watcher's name; it said:\n"
+                                     + open(host.log_path, errors="replace").read()[-2000:])
             # As long as the watcher may take on a loaded machine: the host
             # registers from the same program.
             wait_for("a StatusNotifier host", lambda: "true" in self.dbus_get(
@@ -164,8 +175,12 @@ class Session:
         self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
         os.environ.update(self.env)
 
-    def _start_tray(self, command):
-        self.spawn(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    def _start_tray(self, command, log_name="tray.log"):
+        log_path = os.path.join(self.dir, log_name)
+        with open(log_path, "w") as log:
+            proc = self.spawn(command, stdout=log, stderr=subprocess.STDOUT)
+        proc.log_path = log_path
+        return proc
 
     def spawn(self, command, **kwargs):
         proc = subprocess.Popen(command, env=self.env, **kwargs)
