@@ -13,7 +13,7 @@ void expectRoundTrip(std::int32_t code, orvane::PropertyListFormat format)
 {
     const orvane::PlistPtr dict(plist_new_dict());
     plist_dict_set_item(dict.get(), orvane::kTSMReplyErrorKey,
-                        newPropertyListInteger(code));
+                        orvane::newPropertyListInteger(code));
     const std::optional<QByteArray> bytes = orvane::encodePropertyList(dict.get(), format);
     std::int32_t again = 0;
     if (!bytes || !KerrowReadServerError(bytes->constData(), static_cast<std::size_t>(bytes->size()), &again)

@@ -112,8 +112,7 @@ QString activationRequestSourceID(std::int32_t messageID, QByteArrayView data)
 QByteArray activationReply(std::int32_t code, bool binary)
 {
     const PlistPtr dict(plist_new_dict());
-    // Negative codes travel as their two's-complement bits, as signed
-    // integers do in a property list.
+    // Negative codes travel as signed integers.
     plist_dict_set_item(dict.get(), kTSMReplyErrorKey,
                         newPropertyListInteger(code));
     return encodePropertyList(dict.get(), binary ? PropertyListFormat::Binary : PropertyListFormat::XML)

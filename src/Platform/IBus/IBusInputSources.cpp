@@ -69,14 +69,8 @@ bool IBusInputSources::connectToDaemon()
                 this, SLOT(onPropertiesChanged(QString, QVariantMap, QStringList, QDBusMessage)));
     // A new daemon starts with no engines set; its driver sets them again.
     m_preloadEngines.reset();
-    const QDBusMessage owner = framework::callBlocking(
-        bus,
-        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"))
-            << kService,
-        framework::kQueryTimeoutMs);
-    const QString ownerName = framework::firstArgument(owner).toString();
-    m_daemonName = ownerName.isEmpty() ? kService : ownerName;
+    const QString owner = framework::nameOwner(bus, kService);
+    m_daemonName = owner.isEmpty() ? kService : owner;
     m_bus = bus;
     m_busName = name;
     setReachable(true);

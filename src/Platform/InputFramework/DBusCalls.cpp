@@ -113,6 +113,16 @@ bool nameHasOwner(const QDBusConnection& bus, const QString& name)
     return answer.typeId() == QMetaType::Bool && answer.toBool();
 }
 
+QString nameOwner(const QDBusConnection& bus, const QString& name)
+{
+    QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                      QStringLiteral("/org/freedesktop/DBus"),
+                                                      QStringLiteral("org.freedesktop.DBus"),
+                                                      QStringLiteral("GetNameOwner"));
+    ask << name;
+    return firstArgument(callBlocking(bus, ask, kQueryTimeoutMs)).toString();
+}
+
 bool sessionBusSetUp()
 {
     if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))

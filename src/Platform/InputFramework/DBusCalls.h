@@ -60,4 +60,8 @@ QDBusConnection sessionBusIfSetUp();
 // service). False when the bus does not answer.
 bool nameHasOwner(const QDBusConnection& bus, const QString& name);
 
+// The unique name owning `name` on the bus; empty when it has none or the
+// bus did not answer in time.
+QString nameOwner(const QDBusConnection& bus, const QString& name);
+
 } // namespace orvane::framework

@@ -36,7 +36,7 @@ std::optional<QString> requestedSourceID(std::int32_t messageID, QByteArrayView 
 QByteArray replyCarrying(std::int32_t code)
 {
     const PlistPtr dict(plist_new_dict());
-    // A signed code travels as its two's-complement bits.
+    // A signed code travels as a signed integer.
     plist_dict_set_item(dict.get(), kTSMReplyErrorKey,
                         newPropertyListInteger(code));
     return encodePropertyList(dict.get(), PropertyListFormat::XML).value_or(QByteArray());

@@ -87,13 +87,7 @@ std::unique_ptr<KdeWorkspace> KdeWorkspace::connect(QDBusConnection bus, LogSink
     };
     if (!bus.isConnected())
         return fail(QStringLiteral("no session bus: KWin cannot be reached"));
-    const QDBusMessage owner = framework::callBlocking(
-        bus,
-        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"))
-            << kKWinService,
-        framework::kQueryTimeoutMs);
-    const QString kwin = framework::firstArgument(owner).toString();
+    const QString kwin = framework::nameOwner(bus, kKWinService);
     if (kwin.isEmpty())
         return fail(QStringLiteral("org.kde.KWin has no owner on the session bus: this is no KDE Plasma session"));
 
