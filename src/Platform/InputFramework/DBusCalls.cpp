@@ -102,25 +102,27 @@ QVariant firstArgument(const QDBusMessage& reply)
     return unwrapVariants(reply.arguments().first());
 }
 
-bool nameHasOwner(const QDBusConnection& bus, const QString& name)
+namespace {
+// The bus's answer to one of its own methods about `name`.
+QVariant askBusAbout(const QDBusConnection& bus, const QString& method, const QString& name)
 {
     QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
                                                       QStringLiteral("/org/freedesktop/DBus"),
-                                                      QStringLiteral("org.freedesktop.DBus"),
-                                                      QStringLiteral("NameHasOwner"));
+                                                      QStringLiteral("org.freedesktop.DBus"), method);
     ask << name;
-    const QVariant answer = firstArgument(callBlocking(bus, ask, kQueryTimeoutMs));
+    return firstArgument(callBlocking(bus, ask, kQueryTimeoutMs));
+}
+} // namespace
+
+bool nameHasOwner(const QDBusConnection& bus, const QString& name)
+{
+    const QVariant answer = askBusAbout(bus, QStringLiteral("NameHasOwner"), name);
     return answer.typeId() == QMetaType::Bool && answer.toBool();
 }
 
 QString nameOwner(const QDBusConnection& bus, const QString& name)
 {
-    QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                      QStringLiteral("/org/freedesktop/DBus"),
-                                                      QStringLiteral("org.freedesktop.DBus"),
-                                                      QStringLiteral("GetNameOwner"));
-    ask << name;
-    return firstArgument(callBlocking(bus, ask, kQueryTimeoutMs)).toString();
+    return askBusAbout(bus, QStringLiteral("GetNameOwner"), name).toString();
 }
 
 bool sessionBusSetUp()
